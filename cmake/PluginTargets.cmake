@@ -1,0 +1,29 @@
+# VST3 (the product), LV2 and Standalone, all from one KestravoAudioProcessor.
+
+juce_add_plugin(Kestravo
+    PRODUCT_NAME "KESTRAVO"
+    COMPANY_NAME "Vellumark Works"
+    COMPANY_WEBSITE "https://vellumark.works"
+    BUNDLE_ID "works.vellumark.kestravo"
+    VERSION 1.0.0
+    PLUGIN_MANUFACTURER_CODE VlMk
+    PLUGIN_CODE KsTv
+    DESCRIPTION "Three-tom drum synthesizer"
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    # JUCE's helper puts "Instrument" first and drops repeats of it; handing it one item that
+    # already carries the rest makes the factory receive "Instrument|Instrument|Drums".
+    VST3_CATEGORIES "Instrument|Drums"
+    LV2URI "https://vellumark.works/plugins/kestravo"
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    FORMATS VST3 LV2 Standalone)
+
+target_sources(Kestravo PRIVATE "${CMAKE_SOURCE_DIR}/plugin/PluginEntry.cpp")
+target_link_libraries(Kestravo PUBLIC kestravo_core)
+
+# Where the formats land, for the README, the host check and the tests.
+set(KESTRAVO_ARTEFACTS_DIR "${CMAKE_BINARY_DIR}/Kestravo_artefacts/$<CONFIG>")
+set(KESTRAVO_VST3_BUNDLE "${CMAKE_BINARY_DIR}/Kestravo_artefacts/${CMAKE_BUILD_TYPE}/VST3/KESTRAVO.vst3")

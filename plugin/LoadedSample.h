@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+
+namespace kv
+{
+// The user's sample, prepared for playback at `preparedRate`. Shared between the message thread
+// and the voices; immutable once published, apart from the Base64 cache of its embedded form.
+struct LoadedSample
+{
+    juce::AudioBuffer<float> audio;     // every channel of the source, at preparedRate
+    double preparedRate = 0.0;
+    float detectedPitch = 0.0f;         // Hz, 0 when none was found
+    juce::String sourcePath;            // empty when it came from embedded data
+    bool truncated = false;             // the source was longer than 3 s and was cut
+    mutable juce::String embeddedText;  // message thread only: cache of the state's "sampleData" text, empty until needed
+};
+
+using SamplePtr = std::shared_ptr<const LoadedSample>;
+} // namespace kv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "plugin/ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <span>
+
+namespace kv
+{
+enum class ParamKind
+{
+    floating,   // AudioParameterFloat, two-decimal text
+    level,      // AudioParameterFloat of the level family: "-inf" at or below -60 dB
+    integer,
+    choice,
+    boolean
+};
+
+// One row of the parameter table. Rows are kept in host order; `slot` says where the engine's
+// raw-value table keeps the row's pointer.
+struct ParameterSpec
+{
+    Param slot;
+    const char* id;
+    const char* name;
+    ParamKind kind;
+    float minValue;
+    float maxValue;
+    float defaultValue;     // for a choice its index, for a boolean 0 or 1
+    float skewCentre;       // value at normalised 0.5; 0 keeps the range linear
+    const char* label;
+    std::span<const char* const> choices;
+};
+
+constexpr float parameterInterval = 0.01f;
+constexpr int parameterVersionHint = 1;
+constexpr float levelFloorDb = -60.0f;
+
+// The 83 rows in the order the host lists them.
+const std::array<ParameterSpec, numParams>& parameterTable();
+
+// The row for an engine slot.
+const ParameterSpec& parameterSpec (Param slot);
+
+// The text shown for a level-family value.
+juce::String levelToText (float decibels);
+
+// The range a float row uses (interval 0.01, centre skew where the row names one).
+juce::NormalisableRange<float> makeFloatRange (const ParameterSpec& spec);
+
+juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout();
+} // namespace kv
