@@ -16,6 +16,11 @@ struct LoadedSample
     juce::String sourcePath;            // empty when it came from embedded data
     bool truncated = false;             // the source was longer than 3 s and was cut
     mutable juce::String embeddedText;  // message thread only: cache of the state's "sampleData" text, empty until needed
+
+    // The decoded frames as read from the source (after the 3 s cut) and their rate, kept so the
+    // sample can be prepared again when the host changes rate. Shared by every preparation of it.
+    std::shared_ptr<const juce::AudioBuffer<float>> sourceAudio;
+    double sourceRate = 0.0;
 };
 
 using SamplePtr = std::shared_ptr<const LoadedSample>;

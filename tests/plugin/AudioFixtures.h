@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <memory>
+
+// Audio made on the spot for the import tests: tones, files written with the framework's writers,
+// and a scratch folder that disappears with the test.
+namespace kvtest
+{
+inline juce::AudioBuffer<float> makeTone (double hz, double sampleRate, int numFrames, int numChannels = 1,
+                                          float amplitude = 0.5f)
+{
+    juce::AudioBuffer<float> audio (numChannels, numFrames);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numFrames; ++i)
+            audio.setSample (ch, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / sampleRate));
+    return audio;
+}
+
+// The complete bytes of an audio file holding `audio`; empty when the format cannot write it.
+inline juce::MemoryBlock encodeAudio (juce::AudioFormat& format, const juce::AudioBuffer<float>& audio,
+                                      double sampleRate, int bitsPerSample, int quality = 0)
+{
+    juce::MemoryBlock bytes;
+    {
+        auto* stream = new juce::MemoryOutputStream (bytes, false);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (stream, sampleRate, (unsigned int) audio.getNumChannels(), bitsPerSample, {}, quality));
+        if (writer == nullptr)
+        {
+            delete stream;
+            return {};
+        }
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+    return bytes;
+}
+
+inline juce::MemoryBlock encodeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample = 16)
+{
+    juce::WavAudioFormat wav;
+    return encodeAudio (wav, audio, sampleRate, bitsPerSample);
+}
+
+// A folder of its own under the temporary folder, removed with everything in it.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("kestravo-test", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File write (const juce::String& name, const juce::MemoryBlock& bytes) const
+    {
+        auto file = folder.getChildFile (name);
+        if (bytes.isEmpty())
+            file.create();      // writing no data would delete the file instead
+        else
+            file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+private:
+    juce::File folder;
+};
+} // namespace kvtest
