@@ -1,0 +1,425 @@
+#include "engine/SampleLayer.h"
+#include "plugin/PitchDetector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+// A decay so long that the envelope stays at exactly 1 for the whole sample.
+constexpr float endlessDecayMs = 1.0e12f;
+
+kv::SamplePtr makeSample (juce::AudioBuffer<float> audio, float detectedPitch = 0.0f)
+{
+    auto sample = std::make_shared<kv::LoadedSample>();
+    sample->audio = std::move (audio);
+    sample->preparedRate = rate;
+    sample->detectedPitch = detectedPitch;
+    return sample;
+}
+
+juce::AudioBuffer<float> makeTone (double hz, int numFrames, float amplitude = 0.5f)
+{
+    juce::AudioBuffer<float> audio (1, numFrames);
+    for (int i = 0; i < numFrames; ++i)
+        audio.setSample (0, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+    return audio;
+}
+
+juce::AudioBuffer<float> makeConstant (float value, int numFrames)
+{
+    juce::AudioBuffer<float> audio (1, numFrames);
+    audio.clear();
+    for (int i = 0; i < numFrames; ++i)
+        audio.setSample (0, i, value);
+    return audio;
+}
+
+juce::AudioBuffer<float> makeNoise (int numChannels, int numFrames)
+{
+    juce::Random random (5);
+    juce::AudioBuffer<float> audio (numChannels, numFrames);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numFrames; ++i)
+            audio.setSample (ch, i, random.nextFloat() - 0.5f);
+    return audio;
+}
+
+kv::SampleLayerSettings steady()
+{
+    kv::SampleLayerSettings settings;
+    settings.decayMs = endlessDecayMs;
+    return settings;
+}
+
+struct Rendered
+{
+    std::vector<float> left, right;
+    bool finished = false;
+};
+
+// Steps a started layer until it finishes (or `limit` frames have passed).
+Rendered renderAll (kv::SampleLayer& layer, int limit = 1 << 20)
+{
+    Rendered out;
+    while (! layer.isFinished() && (int) out.left.size() < limit)
+    {
+        const auto frame = layer.step();
+        out.left.push_back (frame.left);
+        out.right.push_back (frame.right);
+    }
+    out.finished = layer.isFinished();
+    return out;
+}
+
+Rendered play (const kv::SampleLayerSettings& settings, const kv::SamplePtr& sample, int limit = 1 << 20)
+{
+    kv::SampleLayer layer;
+    layer.prepare (rate);
+    layer.start (settings, kv::SampleView::of (sample.get()));
+    return renderAll (layer, limit);
+}
+
+juce::AudioBuffer<float> asBuffer (const std::vector<float>& values)
+{
+    juce::AudioBuffer<float> audio (1, (int) values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        audio.setSample (0, (int) i, values[i]);
+    return audio;
+}
+
+double rmsDb (const float* data, int numFrames)
+{
+    double sum = 0.0;
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const auto value = (double) data[i];
+        sum += value * value;
+    }
+    return 10.0 * std::log10 (sum / numFrames);
+}
+
+//==============================================================================
+struct ExactCase
+{
+    int numChannels;
+    float startMs;
+    bool reverse;
+};
+
+class SampleLayerUnity : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P (SampleLayerUnity, PlaysTheFramesExactlyFromTheStartFrame)
+{
+    const auto [numChannels, startMs, reverse] = GetParam();
+    const auto noise = makeNoise (numChannels, 4800);
+    const int length = noise.getNumSamples();
+    const int startFrame = (int) std::lround ((double) startMs * 0.001 * rate);
+
+    auto settings = steady();
+    settings.startMs = startMs;
+    settings.reverse = reverse;
+    const auto out = play (settings, makeSample (noise));
+
+    ASSERT_TRUE (out.finished);
+    ASSERT_EQ ((int) out.left.size(), length - startFrame);
+    const int rightChannel = numChannels > 1 ? 1 : 0;    // a mono sample sounds on both sides
+    for (int n = 0; n < (int) out.left.size(); ++n)
+    {
+        const int frame = reverse ? length - 1 - startFrame - n : startFrame + n;
+        ASSERT_EQ (out.left[(size_t) n], noise.getSample (0, frame)) << n;
+        ASSERT_EQ (out.right[(size_t) n], noise.getSample (rightChannel, frame)) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (StartAndDirection, SampleLayerUnity, ::testing::Values (
+    ExactCase { 1, 0.0f, false }, ExactCase { 2, 0.0f, false }, ExactCase { 2, 10.0f, false },
+    ExactCase { 1, 0.0f, true }, ExactCase { 2, 10.0f, true }));   // reversed: from frame L - 1 - S down to frame 0
+
+//==============================================================================
+struct SpeedCase
+{
+    float semitones;
+    float detectedPitch;
+    float tomTuneHz;
+    float referenceTuneHz;
+    bool followTune;
+    double expectedSpeed;
+};
+
+class SampleLayerSpeed : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P (SampleLayerSpeed, TransposesByPitchAndFollowsTheTomsTune)
+{
+    const auto& c = GetParam();
+    constexpr double toneHz = 110.0;
+    constexpr int length = 48000;
+
+    auto settings = steady();
+    settings.pitchSemitones = c.semitones;
+    settings.tomTuneHz = c.tomTuneHz;
+    settings.referenceTuneHz = c.referenceTuneHz;
+    settings.followTune = c.followTune;
+
+    kv::SampleLayer layer;
+    layer.prepare (rate);
+    const auto sample = makeSample (makeTone (toneHz, length), c.detectedPitch);
+    layer.start (settings, kv::SampleView::of (sample.get()));
+    EXPECT_NEAR (layer.speed(), c.expectedSpeed, 1.0e-6);
+
+    // Faster playback ends sooner and sounds higher, in the same proportion.
+    const auto out = renderAll (layer);
+    EXPECT_NEAR ((double) out.left.size(), length / c.expectedSpeed, 1.0);
+    if (toneHz * c.expectedSpeed < 400.0)   // within reach of the pitch detector
+    {
+        EXPECT_NEAR (kv::detectPitch (asBuffer (out.left), rate), toneHz * c.expectedSpeed, 0.3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (PitchAndFollow, SampleLayerSpeed, ::testing::Values (
+    SpeedCase { 12.0f, 0.0f, 145.0f, 145.0f, true, 2.0 },
+    SpeedCase { -12.0f, 0.0f, 145.0f, 145.0f, true, 0.5 },
+    SpeedCase { 7.0f, 0.0f, 145.0f, 145.0f, true, std::pow (2.0, 7.0 / 12.0) },
+    SpeedCase { 0.0f, 110.0f, 220.0f, 145.0f, true, 2.0 },          // a 220 Hz tom over a 110 Hz sample
+    SpeedCase { 0.0f, 110.0f, 220.0f, 145.0f, false, 1.0 },         // follow-tune off
+    SpeedCase { 0.0f, 0.0f, 98.0f, 145.0f, true, 98.0 / 145.0 },    // no pitch: relative to tom 2
+    SpeedCase { 0.0f, 0.0f, 72.5f, 0.0f, true, 72.5 },              // no usable reference at all: 1 Hz
+    SpeedCase { -12.0f, 110.0f, 220.0f, 145.0f, true, 1.0 }));      // pitch and follow combine
+
+//==============================================================================
+// The tone filter is two cascaded one-poles per side, each 3 dB down at its cutoff.
+double cascadeGainDb (double hz, double cutoffHz, bool highpass)
+{
+    const auto ratio = std::tan (juce::MathConstants<double>::pi * hz / rate)
+                     / std::tan (juce::MathConstants<double>::pi * cutoffHz / rate);
+    const auto single = highpass ? ratio / std::sqrt (1.0 + ratio * ratio) : 1.0 / std::sqrt (1.0 + ratio * ratio);
+    return 2.0 * 20.0 * std::log10 (single);
+}
+
+struct ToneCase
+{
+    float tone;
+    double probeHz;
+    double expectedDb;
+};
+
+class SampleLayerTone : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P (SampleLayerTone, FiltersWithTheOneKnobCurve)
+{
+    const auto [tone, probeHz, expectedDb] = GetParam();
+    const auto input = makeTone (probeHz, 48000);
+
+    auto settings = steady();
+    settings.tone = tone;
+    const auto out = play (settings, makeSample (input));
+    ASSERT_EQ ((int) out.left.size(), 48000);
+
+    // Measured once the filters have settled.
+    const auto gainDb = rmsDb (out.left.data() + 24000, 24000) - rmsDb (input.getReadPointer (0) + 24000, 24000);
+    EXPECT_NEAR (gainDb, expectedDb, 0.1) << "tone " << tone << " at " << probeHz << " Hz";
+    EXPECT_EQ (out.left, out.right);
+}
+
+INSTANTIATE_TEST_SUITE_P (Curve, SampleLayerTone, ::testing::Values (
+    ToneCase { 0.5f, 8000.0, 0.0 },                                        // centre: unfiltered
+    ToneCase { 0.50005f, 30.0, 0.0 },                                      // within the dead band
+    ToneCase { 0.0f, 800.0, cascadeGainDb (800.0, 800.0, false) },         // lowpass at 800 Hz
+    ToneCase { 0.0f, 8000.0, cascadeGainDb (8000.0, 800.0, false) },
+    ToneCase { -2.0f, 8000.0, cascadeGainDb (8000.0, 800.0, false) },      // clamped to 0
+    ToneCase { 0.25f, 3794.73, -6.02 },                                    // halfway down: 18 kHz × (800 / 18000)^0.5
+    ToneCase { 1.0f, 2000.0, cascadeGainDb (2000.0, 2000.0, true) },       // highpass at 2 kHz
+    ToneCase { 1.0f, 200.0, cascadeGainDb (200.0, 2000.0, true) },
+    ToneCase { 0.75f, 200.0, -6.02 }));                                    // halfway up: 20 Hz × 100^0.5
+
+//==============================================================================
+TEST (SampleLayer, DecayEndsTheLayerBeforeTheSampleEnds)
+{
+    // A constant sample shows the envelope itself: -60 dB after the decay time, finished when it
+    // falls below -120 dB, long before the second of sample runs out.
+    auto settings = steady();
+    settings.decayMs = 100.0f;
+    const auto out = play (settings, makeSample (makeConstant (0.5f, 48000)));
+
+    ASSERT_TRUE (out.finished);
+    EXPECT_EQ (out.left[0], 0.5f);
+    EXPECT_NEAR (out.left[4800] / 0.5f, 0.001f, 0.00002f);
+    EXPECT_NEAR ((double) out.left.size(), 9600.0, 2.0);
+}
+
+TEST (SampleLayer, AttackRisesLinearlyToFullLevel)
+{
+    auto settings = steady();
+    settings.attackMs = 10.0f;
+    const auto out = play (settings, makeSample (makeConstant (0.5f, 4800)));
+
+    EXPECT_NEAR (out.left[0], 0.5f / 480.0f, 1.0e-6f);
+    EXPECT_NEAR (out.left[239], 0.25f, 1.0e-4f);
+    EXPECT_EQ (out.left[479], 0.5f);
+    EXPECT_EQ (out.left[1000], 0.5f);
+}
+
+TEST (SampleLayer, LevelScalesAndSilencesAtTheFloor)
+{
+    const auto sample = makeSample (makeConstant (0.5f, 4800));
+    auto settings = steady();
+
+    settings.levelDb = -6.0206f;
+    EXPECT_NEAR (play (settings, sample).left[100], 0.25f, 1.0e-5f);
+
+    // At -60 dB the layer is silent but still runs its course.
+    settings.levelDb = -60.0f;
+    const auto silent = play (settings, sample);
+    EXPECT_EQ ((int) silent.left.size(), 4800);
+    for (const auto value : silent.left)
+        ASSERT_EQ (value, 0.0f);
+}
+
+TEST (SampleLayer, ReadsZerosBeyondBothEnds)
+{
+    // Half speed over a constant: the interpolation reproduces the constant inside, and the
+    // missing neighbours before the first and after the last frame count as silence.
+    auto settings = steady();
+    settings.pitchSemitones = -12.0f;
+    const auto out = play (settings, makeSample (makeConstant (0.5f, 100)));
+
+    ASSERT_EQ ((int) out.left.size(), 200);
+    EXPECT_EQ (out.left[0], 0.5f);
+    EXPECT_FLOAT_EQ (out.left[1], 0.5f * (0.5625f + 0.5625f - 0.0625f));   // y(-1) = 0
+    for (size_t n = 2; n < 197; ++n)
+        ASSERT_NEAR (out.left[n], 0.5f, 1.0e-6f) << n;
+    EXPECT_FLOAT_EQ (out.left[197], 0.5f * (-0.0625f + 0.5625f + 0.5625f));   // y(L) = 0
+    EXPECT_EQ (out.left[198], 0.5f);                                         // the last frame itself
+    EXPECT_FLOAT_EQ (out.left[199], 0.5f * (-0.0625f + 0.5625f));            // y(L) = y(L + 1) = 0
+}
+
+TEST (SampleLayer, NothingToPlayFinishesAtOnce)
+{
+    const auto audible = makeSample (makeConstant (0.5f, 480));     // 10 ms
+    const auto empty = makeSample (juce::AudioBuffer<float> (1, 0));
+
+    struct Case { const char* what; kv::SamplePtr sample; float startMs; bool reverse; };
+    const Case cases[] = {
+        { "no sample", nullptr, 0.0f, false },
+        { "an empty sample", empty, 0.0f, false },
+        { "start beyond the end", audible, 10.0f, false },
+        { "start beyond the end, reversed", audible, 10.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto settings = steady();
+        settings.startMs = c.startMs;
+        settings.reverse = c.reverse;
+
+        kv::SampleLayer layer;
+        layer.prepare (rate);
+        layer.start (settings, kv::SampleView::of (c.sample.get()));
+        EXPECT_TRUE (layer.isFinished()) << c.what;
+
+        float left[4] {}, right[4] {}, send[4] {};
+        layer.render (left, right, send, 4);
+        const auto frame = layer.step();
+        EXPECT_EQ (frame.left, 0.0f) << c.what;
+        EXPECT_EQ (frame.right, 0.0f) << c.what;
+        EXPECT_EQ (left[0] + right[0] + send[0], 0.0f) << c.what;
+    }
+}
+
+TEST (SampleLayer, RenderAddsTheStereoImageAndTheSend)
+{
+    juce::AudioBuffer<float> stereo (2, 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        stereo.setSample (0, i, 0.25f);
+        stereo.setSample (1, i, -0.75f);
+    }
+    const auto sample = makeSample (stereo);
+
+    kv::SampleLayer layer;
+    layer.prepare (rate);
+    layer.start (steady(), kv::SampleView::of (sample.get()));
+
+    float left[8], right[8], send[8];
+    std::fill (std::begin (left), std::end (left), 1.0f);
+    std::fill (std::begin (right), std::end (right), 1.0f);
+    std::fill (std::begin (send), std::end (send), 1.0f);
+    layer.render (left, right, send, 8);
+
+    EXPECT_EQ (left[3], 1.25f);
+    EXPECT_EQ (right[3], 0.25f);
+    EXPECT_EQ (send[3], 0.75f);     // the mean of both sides
+    EXPECT_TRUE (layer.isFinished());
+
+    // Without a right channel both sides land on the left.
+    float mono[8] {};
+    layer.start (steady(), kv::SampleView::of (sample.get()));
+    layer.render (mono, nullptr, nullptr, 8);
+    EXPECT_EQ (mono[0], -0.5f);
+}
+
+TEST (SampleLayer, PlayheadFollowsTheReadPosition)
+{
+    const auto sample = makeSample (makeConstant (0.5f, 4800));
+    auto settings = steady();
+    settings.startMs = 10.0f;           // frame 480
+    settings.pitchSemitones = 12.0f;    // two frames per sample
+
+    kv::SampleLayer layer;
+    layer.prepare (rate);
+    layer.start (settings, kv::SampleView::of (sample.get()));
+    EXPECT_EQ (layer.length(), 4800);
+    EXPECT_EQ (layer.startFrame(), 480.0);
+    EXPECT_EQ (layer.speed(), 2.0);
+    EXPECT_FLOAT_EQ (layer.playheadFraction (0), 0.1f);
+    EXPECT_FLOAT_EQ (layer.playheadFraction (960), 0.5f);
+    EXPECT_EQ (layer.playheadFraction (2160), -1.0f);
+
+    settings.reverse = true;
+    layer.start (settings, kv::SampleView::of (sample.get()));
+    EXPECT_TRUE (layer.isReversed());
+    EXPECT_FLOAT_EQ (layer.playheadFraction (100), (4800.0f - 1.0f - 480.0f - 200.0f) / 4800.0f);
+    EXPECT_EQ (layer.playheadFraction (2160), -1.0f);
+
+    layer.start (settings, kv::SampleView::of (nullptr));
+    EXPECT_EQ (layer.playheadFraction (0), -1.0f);
+}
+
+TEST (SampleLayer, SettingsComeFromTheParametersAndTheHit)
+{
+    kv::ParameterStore store;
+    store.set (kv::pitch, 2.0f);
+    store.set (kv::samplePitch, -5.0f);
+    store.set (kv::sampleTone, 0.4f);
+    store.set (kv::sampleAttack, 3.0f);
+    store.set (kv::sampleDecay, 800.0f);
+    store.set (kv::sampleLevel, -3.0f);
+    store.set (kv::sampleStart, 25.0f);
+    store.set (kv::sampleReverse, 1.0f);
+    store.set (kv::sampleFollowTune, 0.0f);
+    store.set (kv::tom3Tune, 230.0f);
+    store.set (kv::tom2Tune, 150.0f);
+
+    kv::HitParams hit;
+    hit.pitchOffsetCents = 50.0f;
+    hit.toneOffset = 0.05f;
+    hit.attackOffsetMs = -1.0f;
+    hit.decayFactor = 0.5f;
+
+    const auto s = kv::SampleLayerSettings::read (store.raw(), hit, 2, 60.0f);
+    EXPECT_FLOAT_EQ (s.pitchSemitones, -2.5f);
+    EXPECT_FLOAT_EQ (s.tone, 0.45f);
+    EXPECT_FLOAT_EQ (s.attackMs, 2.0f);
+    EXPECT_FLOAT_EQ (s.decayMs, 400.0f);
+    EXPECT_FLOAT_EQ (s.levelDb, -63.0f);
+    EXPECT_FLOAT_EQ (s.startMs, 25.0f);
+    EXPECT_TRUE (s.reverse);
+    EXPECT_FALSE (s.followTune);
+    EXPECT_FLOAT_EQ (s.tomTuneHz, 230.0f);
+    EXPECT_FLOAT_EQ (s.referenceTuneHz, 150.0f);
+}
+} // namespace
