@@ -205,12 +205,22 @@ void SampleLayer::setupToneFilter (float tone) noexcept
 
 float SampleLayer::readInterpolated (const float* data, int index, float t) const noexcept
 {
-    const auto frame = [data, this] (int i) noexcept { return i >= 0 && i < numFrames ? data[i] : 0.0f; };
-
-    const auto ym1 = frame (index - 1);
-    const auto y0 = frame (index);
-    const auto y1 = frame (index + 1);
-    const auto y2 = frame (index + 2);
+    float ym1, y0, y1, y2;
+    if (index >= 1 && index + 2 < numFrames)
+    {
+        ym1 = data[index - 1];
+        y0 = data[index];
+        y1 = data[index + 1];
+        y2 = data[index + 2];
+    }
+    else
+    {
+        const auto frame = [data, this] (int i) noexcept { return i >= 0 && i < numFrames ? data[i] : 0.0f; };
+        ym1 = frame (index - 1);
+        y0 = frame (index);
+        y1 = frame (index + 1);
+        y2 = frame (index + 2);
+    }
 
     return ym1 * (-t * (t - 1.0f) * (t - 2.0f) / 6.0f)
          + y0 * ((t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f)
