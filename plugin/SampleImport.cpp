@@ -209,6 +209,15 @@ SampleImportResult importSampleFile (const juce::File& file, double processorRat
     return readSource (std::move (reader), processorRate, file.getFullPathName());
 }
 
+SampleImportResult importSampleData (const juce::MemoryBlock& bytes, double processorRate)
+{
+    auto reader = openMemoryReader (bytes);
+    if (reader == nullptr)
+        return failure ({}, "not a readable audio file");
+
+    return readSource (std::move (reader), processorRate, {});
+}
+
 SampleImportResult importEmbeddedSample (const juce::String& sampleData, double processorRate)
 {
     SampleImportResult result;
@@ -216,12 +225,7 @@ SampleImportResult importEmbeddedSample (const juce::String& sampleData, double 
     if (sampleData.isEmpty() || ! juce::Base64::convertFromBase64 (bytes, sampleData))
         return failure (result, "the embedded sample is not valid Base64 text");
 
-    const auto block = bytes.getMemoryBlock();
-    auto reader = openMemoryReader (block);
-    if (reader == nullptr)
-        return failure (result, "the embedded sample is not a readable audio file");
-
-    result = readSource (std::move (reader), processorRate, {});
+    result = importSampleData (bytes.getMemoryBlock(), processorRate);
     if (result.sample != nullptr && ! result.sample->truncated)
         result.sample->embeddedText = sampleData;
 

@@ -36,6 +36,9 @@ bool needsPreparation (const LoadedSample& sample, double processorRate) noexcep
 // detects its pitch and prepares it for the processor's rate. Message thread only.
 SampleImportResult importSampleFile (const juce::File& file, double processorRate);
 
+// Reads an audio file held in memory, offering it to every format in turn. Message thread only.
+SampleImportResult importSampleData (const juce::MemoryBlock& bytes, double processorRate);
+
 // The sample alone, for callers that need no report.
 SamplePtr loadSampleFile (const juce::File& file, double processorRate);
 SamplePtr decodeEmbeddedSample (const juce::String& sampleData, double processorRate);
