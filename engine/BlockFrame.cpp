@@ -94,6 +94,7 @@ bool BlockFrame::process (float* const* channels, int numChannels, int numSample
         for (int c = 0; c < numChannels; ++c)
             sliceChannels[(size_t) c] = channels[c] + sliceStart;
 
+        hostBlockLength = numSamples;
         wantsDeferredTask |= processSlice (sliceChannels.data(), numChannels, sliceStart, sliceLength, midi, host, transport);
         sliceStart += sliceLength;
     }
@@ -148,13 +149,17 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
         handleNoteEvent (note.note, note.isOn, (float) note.velocity * velocityScale, 0);
     });
 
-    for (auto it = midi.findNextSamplePosition (sliceStart); it != midi.cend(); ++it)
+    // Events outside the host block (a negative position, or one at or past its end) are handled
+    // at its first or last sample rather than dropped or scheduled outside it.
+    const bool firstSlice = sliceStart == 0;
+    const bool lastSlice = sliceStart + n >= hostBlockLength;
+    for (auto it = firstSlice ? midi.cbegin() : midi.findNextSamplePosition (sliceStart); it != midi.cend(); ++it)
     {
         const auto event = *it;
-        if (event.samplePosition >= sliceStart + n)
+        if (event.samplePosition >= sliceStart + n && ! lastSlice)
             break;
 
-        const int offset = event.samplePosition - sliceStart;
+        const int offset = std::clamp (event.samplePosition - sliceStart, 0, std::max (0, n - 1));
         phrase.advance (offset, timing, *this);
 
         if (event.numBytes < 1)

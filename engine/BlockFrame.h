@@ -96,6 +96,7 @@ private:
     int64_t samplesProcessed = 0;
     int32_t strikesMade = 0;
     int lastTimingFlag = -1;
+    int hostBlockLength = 0;
 
     // Valid during a slice: the timing the strikes of this slice are placed with.
     BlockTiming timing;
