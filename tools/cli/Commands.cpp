@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "AnalyseCommand.h"
 #include "CliArgs.h"
 #include "ParamsCommand.h"
 
@@ -10,7 +11,8 @@ namespace kv::cli
 namespace
 {
 const Command commands[] = {
-    { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
+    { "params", "params [--json]                    print the parameter table as a host sees it", runParamsCommand },
+    { "analyse", "analyse FILE [--rate HZ] [--json]  what loading FILE as the sample would find", runAnalyseCommand },
 };
 } // namespace
 

@@ -1,0 +1,106 @@
+#include "AnalyseCommand.h"
+
+#include "CliArgs.h"
+#include "plugin/AutoTune.h"
+#include "plugin/SampleImport.h"
+
+namespace kv::cli
+{
+namespace
+{
+constexpr double defaultHostRate = 48000.0;
+constexpr const char* usage = "usage: kestravo analyse FILE [--rate HZ] [--json]";
+
+juce::var describe (const juce::File& file, const SampleImportResult& result)
+{
+    const auto& sample = *result.sample;
+    auto* info = new juce::DynamicObject();
+    info->setProperty ("file", file.getFullPathName());
+    info->setProperty ("format", result.formatName);
+    info->setProperty ("channels", result.numChannels);
+    info->setProperty ("sourceRate", result.sourceRate);
+    info->setProperty ("sourceFrames", result.sourceFrames);
+    info->setProperty ("keptFrames", sample.sourceAudio->getNumSamples());
+    info->setProperty ("truncated", sample.truncated);
+    info->setProperty ("preparedRate", sample.preparedRate);
+    info->setProperty ("preparedFrames", sample.audio.getNumSamples());
+    info->setProperty ("detectedPitch", sample.detectedPitch);
+
+    juce::Array<juce::var> tunings;
+    if (const auto tuned = autoTuneTunings (sample.detectedPitch))
+        for (const auto hz : *tuned)
+            tunings.add (hz);
+    info->setProperty ("autoTuneTunings", tunings);
+    return juce::var (info);
+}
+
+juce::String seconds (juce::int64 frames, double rate)
+{
+    return juce::String ((double) frames / rate, 3) + " s";
+}
+
+void printText (const juce::var& info)
+{
+    const auto rate = (double) info["sourceRate"];
+    const auto sourceFrames = (juce::int64) info["sourceFrames"];
+    const auto keptFrames = (juce::int64) info["keptFrames"];
+    const auto pitch = (double) info["detectedPitch"];
+
+    printLine ("file        " + info["file"].toString());
+    printLine ("format      " + info["format"].toString());
+    printLine ("channels    " + info["channels"].toString());
+    printLine ("rate        " + juce::String (rate) + " Hz");
+    printLine ("length      " + juce::String (sourceFrames) + " frames (" + seconds (sourceFrames, rate) + ")");
+    printLine ("truncated   " + ((bool) info["truncated"]
+                                    ? "yes, first " + juce::String (keptFrames) + " frames kept (" + seconds (keptFrames, rate) + ")"
+                                    : juce::String ("no")));
+    printLine ("prepared    " + info["preparedFrames"].toString() + " frames at " + juce::String ((double) info["preparedRate"]) + " Hz");
+    printLine ("pitch       " + (pitch > 0.0 ? juce::String (pitch, 2) + " Hz" : juce::String ("none found")));
+
+    const auto* tunings = info["autoTuneTunings"].getArray();
+    if (tunings == nullptr || tunings->isEmpty())
+    {
+        printLine ("auto-tune   toms left as they are (no pitch)");
+        return;
+    }
+
+    juce::StringArray hz;
+    for (const auto& value : *tunings)
+        hz.add (juce::String ((double) value, 2));
+    printLine ("auto-tune   tom 1 / 2 / 3: " + hz.joinIntoString (" / ") + " Hz");
+}
+} // namespace
+
+int runAnalyseCommand (const juce::StringArray& words)
+{
+    CliArgs args (words);
+    const bool json = args.takeFlag ("--json");
+    auto hostRate = defaultHostRate;
+    if (const auto rateText = args.takeOption ("--rate"))
+        if (const auto rate = args.parseNumber (*rateText, "--rate", minSourceRate, maxPreparedRate))
+            hostRate = *rate;
+
+    const auto files = args.positional();
+    if (! args.ok() || files.size() != 1)
+    {
+        printError ("kestravo analyse: " + (args.ok() ? juce::String ("expected exactly one audio file") : args.errorText()));
+        printError (usage);
+        return 2;
+    }
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
+    const auto result = importSampleFile (file, hostRate);
+    if (result.sample == nullptr)
+    {
+        printError ("kestravo analyse: " + result.error);
+        return 1;
+    }
+
+    const auto info = describe (file, result);
+    if (json)
+        printLine (juce::JSON::toString (info, false));
+    else
+        printText (info);
+    return 0;
+}
+} // namespace kv::cli
