@@ -30,12 +30,18 @@ public:
             headEnergy += x[(size_t) j] * x[(size_t) j];
     }
 
+    // Without energy in the compared head no lag can correlate.
+    bool isSilent() const noexcept { return headEnergy <= 0.0; }
+
     // The correlation at a lag, or false when either side of the comparison has no energy.
     bool at (int lag, double& value) const noexcept
     {
+        if (isSilent())
+            return false;
+
         double product = 0.0, lagEnergy = 0.0;
         sums (lag, product, lagEnergy);
-        if (lagEnergy <= 0.0 || headEnergy <= 0.0)
+        if (lagEnergy <= 0.0)
             return false;
 
         value = product / std::sqrt (lagEnergy * headEnergy);

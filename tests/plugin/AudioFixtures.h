@@ -44,6 +44,19 @@ inline juce::MemoryBlock encodeWav (const juce::AudioBuffer<float>& audio, doubl
     return encodeAudio (wav, audio, sampleRate, bitsPerSample);
 }
 
+// The framework has no MPEG writer: silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, joint
+// stereo, all side information and data zero) make the smallest stream its reader accepts.
+inline juce::MemoryBlock makeSilentMp3 (int numFrames)
+{
+    constexpr size_t frameBytes = 417;      // 144 × 128000 / 44100, no padding
+    constexpr juce::uint8 header[] = { 0xff, 0xfb, 0x90, 0x64 };
+
+    juce::MemoryBlock bytes (frameBytes * (size_t) numFrames, true);
+    for (size_t frame = 0; frame < (size_t) numFrames; ++frame)
+        bytes.copyFrom (header, (int) (frame * frameBytes), sizeof (header));
+    return bytes;
+}
+
 // A folder of its own under the temporary folder, removed with everything in it.
 class ScratchFolder
 {

@@ -32,6 +32,7 @@ std::vector<SeedFile> makeSeeds()
         { "float WAV", ".wav", kvtest::encodeWav (mono, 48000.0, 32) },
         { "24-bit AIFF", ".aiff", kvtest::encodeAudio (aiff, stereo, 44100.0, 24) },
         { "16-bit FLAC", ".flac", kvtest::encodeAudio (flac, mono, 48000.0, 16) },
+        { "silent MP3", ".mp3", kvtest::makeSilentMp3 (6) },
     };
 }
 

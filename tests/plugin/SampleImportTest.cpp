@@ -154,6 +154,18 @@ INSTANTIATE_TEST_SUITE_P (Formats, SampleImportFormat, ::testing::Values (
     FormatCase { ".flac", maker<juce::FlacAudioFormat>(), 24, 1.0e-6f },
     FormatCase { ".ogg", maker<juce::OggVorbisAudioFormat>(), 16, -1.0f }));
 
+TEST_F (SampleImport, ReadsMpegAudio)
+{
+    const auto result = kv::importSampleFile (scratch.write ("silence.mp3", kvtest::makeSilentMp3 (20)), 44100.0);
+
+    ASSERT_NE (result.sample, nullptr) << result.error;
+    EXPECT_EQ (result.formatName, juce::MP3AudioFormat().getFormatName());
+    EXPECT_EQ (result.sample->audio.getNumChannels(), 2);
+    EXPECT_EQ (result.sample->audio.getNumSamples(), 20 * 1152);
+    EXPECT_EQ (result.sample->audio.getMagnitude (0, result.sample->audio.getNumSamples()), 0.0f);
+    EXPECT_EQ (result.sample->detectedPitch, 0.0f);
+}
+
 TEST_F (SampleImport, EmbeddedTextDecodesAndIsKeptAsTheCache)
 {
     const auto tone = makeTone (100.0, 48000.0, 9600);
