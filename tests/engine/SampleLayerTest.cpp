@@ -1,5 +1,6 @@
 #include "engine/SampleLayer.h"
 #include "plugin/PitchDetector.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,27 @@ TEST (SampleLayer, PlayheadFollowsTheReadPosition)
 
     layer.start (settings, kv::SampleView::of (nullptr));
     EXPECT_EQ (layer.playheadFraction (0), -1.0f);
+}
+
+TEST (SampleLayer, StartAndRenderNeverAllocate)
+{
+    const auto sample = makeSample (makeNoise (2, 4800), 110.0f);
+    const auto view = kv::SampleView::of (sample.get());
+    kv::ParameterStore store;
+    store.set (kv::sampleTone, 0.2f);
+    store.set (kv::samplePitch, 3.3f);
+    kv::SampleLayer layer;
+    layer.prepare (rate);
+    float left[256] {}, right[256] {}, send[256] {};
+
+    const kv::test::ScopedAllocationCounter counter;
+    for (int tom = 0; tom < kv::numToms; ++tom)
+    {
+        layer.start (kv::SampleLayerSettings::read (store.raw(), kv::HitParams {}, tom), view);
+        while (! layer.isFinished())
+            layer.render (left, right, send, 256);
+    }
+    EXPECT_EQ (counter.allocations(), 0u);
 }
 
 TEST (SampleLayer, SettingsComeFromTheParametersAndTheHit)
