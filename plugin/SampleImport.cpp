@@ -125,13 +125,15 @@ std::unique_ptr<juce::AudioFormatReader> openMemoryReader (const juce::MemoryBlo
     return {};
 }
 
-bool allFinite (const juce::AudioBuffer<float>& audio) noexcept
+// Floating-point files can hold anything; values that are not finite, or so far beyond full
+// scale that only corruption explains them (and interpolation could overflow), are refused.
+bool hasPlayableValues (const juce::AudioBuffer<float>& audio) noexcept
 {
     for (int ch = 0; ch < audio.getNumChannels(); ++ch)
     {
         const auto* data = audio.getReadPointer (ch);
         for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (data[i]))
+            if (! (std::abs (data[i]) <= maxSampleMagnitude))
                 return false;
     }
     return true;
@@ -169,8 +171,8 @@ SampleImportResult readSource (std::unique_ptr<juce::AudioFormatReader> reader, 
     if (! reader->read (source->getArrayOfWritePointers(), source->getNumChannels(), 0, framesToRead))
         return failure (result, "the audio could not be decoded");
 
-    if (! allFinite (*source))
-        return failure (result, "the audio holds invalid (not finite) values");
+    if (! hasPlayableValues (*source))
+        return failure (result, "the audio holds values that are not finite or beyond +60 dB full scale");
 
     auto sample = std::make_shared<LoadedSample>();
     sample->sourcePath = sourcePath;

@@ -13,6 +13,7 @@ constexpr int maxSampleChannels = 8;
 constexpr double minSourceRate = 1000.0;
 constexpr double maxSourceRate = 384000.0;
 constexpr double maxPreparedRate = 768000.0;
+constexpr float maxSampleMagnitude = 1000.0f;   // +60 dB full scale
 
 // What reading a source found, beside the sample prepared from it.
 struct SampleImportResult

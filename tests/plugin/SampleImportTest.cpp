@@ -349,6 +349,7 @@ INSTANTIATE_TEST_SUITE_P (Headers, SampleImportHostile, ::testing::Values (
     HostileCase { "empty file", ".wav", false, 16, [] (auto& b) { b.setSize (0); } },
     HostileCase { "a NaN sample", ".wav", false, 32, [] (auto& b) { putFloatSample (b, 100, 0x7fc00000u); } },
     HostileCase { "an infinite sample", ".wav", false, 32, [] (auto& b) { putFloatSample (b, 4000, 0x7f800000u); } },
+    HostileCase { "a sample of 1e30", ".wav", false, 32, [] (auto& b) { putFloatSample (b, 7, 0x7149f2cau); } },
     HostileCase { "AIFF with zero channels", ".aiff", true, 16, [] (auto& b) { putBig (b, chunkOffset (b, "COMM") + aiffChannels, 0, 2); } },
     HostileCase { "AIFF claiming billions of frames", ".aiff", true, 16, [] (auto& b)
                   {
@@ -370,6 +371,15 @@ TEST_F (SampleImport, FileFormatIsChosenByTheExtension)
         EXPECT_EQ (result.sample, nullptr) << name;
         EXPECT_TRUE (result.error.isNotEmpty()) << name;
     }
+}
+
+TEST_F (SampleImport, FloatFilesBeyondFullScaleStillLoad)
+{
+    const auto loud = makeTone (100.0, 48000.0, 4800, 1, 8.0f);
+    const auto sample = kv::loadSampleFile (writeWav ("loud.wav", loud, 48000.0, 32), 48000.0);
+
+    ASSERT_NE (sample, nullptr);
+    EXPECT_NEAR (sample->audio.getMagnitude (0, 0, 4800), 8.0f, 0.01f);
 }
 
 TEST_F (SampleImport, MissingFileOrFolderYieldsNothing)
