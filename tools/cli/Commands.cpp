@@ -2,6 +2,7 @@
 
 #include "CliArgs.h"
 #include "ParamsCommand.h"
+#include "RenderCommand.h"
 
 #include <iostream>
 
@@ -11,6 +12,9 @@ namespace
 {
 const Command commands[] = {
     { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
+    { "render", "render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N] [--tail S]\n"
+                "                 [--bits 16|24|32] [--set ID=VALUE]... [--no-transport]\n"
+                "                                  render a MIDI file through the instrument", runRenderCommand },
 };
 } // namespace
 
