@@ -24,6 +24,7 @@ KestravoAudioProcessor::KestravoAudioProcessor()
       parameters (*this, nullptr, parameterTreeType, kv::makeParameterLayout()),
       frame (raw, editorLink, phrasePlayer)
 {
+    phraseLocks.fill (kv::unlocked);
     raw.bind (parameters);
     regenerateFillsIfSeedChanged();
 }
@@ -32,6 +33,7 @@ KestravoAudioProcessor::~KestravoAudioProcessor()
 {
     cancelPendingUpdate();
     currentSample.store ({});
+    currentSampleView = nullptr;
 }
 
 const juce::String KestravoAudioProcessor::getName() const { return "KESTRAVO"; }
@@ -86,21 +88,6 @@ void KestravoAudioProcessor::setCurrentProgram (int) {}
 const juce::String KestravoAudioProcessor::getProgramName (int) { return {}; }
 void KestravoAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void KestravoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const auto state = parameters.copyState();
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes); xml != nullptr && xml->hasTagName (parameters.state.getType()))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
-
-    triggerAsyncUpdate();
-}
-
 bool KestravoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return kv::isSupportedLayout (layouts);
@@ -111,6 +98,22 @@ void KestravoAudioProcessor::handleAsyncUpdate()
     const double rate = getSampleRate();
     updateReportedLatency (rate > 0.0 ? rate : kv::fallbackSampleRate);
     regenerateFillsIfSeedChanged();
+    releaseRetiredSamples();
+}
+
+void KestravoAudioProcessor::publishSample (kv::SamplePtr sample)
+{
+    auto previous = currentSample.exchange (sample);
+    currentSampleView = sample.get();
+    if (previous != nullptr)
+        retiredSamples.push_back (std::move (previous));
+    releaseRetiredSamples();
+}
+
+void KestravoAudioProcessor::releaseRetiredSamples()
+{
+    // Only this list still refers to a sample whose use count is 1: no voice and no block holds it.
+    std::erase_if (retiredSamples, [] (const kv::SamplePtr& sample) { return sample.use_count() == 1; });
 }
 
 void KestravoAudioProcessor::updateReportedLatency (double sampleRate)

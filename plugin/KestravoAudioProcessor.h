@@ -4,6 +4,7 @@
 #include "engine/EditorLink.h"
 #include "phrase/PhrasePlayer.h"
 #include "plugin/LoadedSample.h"
+#include "plugin/PhraseLocksText.h"
 #include "plugin/RawParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -49,6 +50,13 @@ public:
     // The current sample, as the audio thread sees it.
     kv::SamplePtr getCurrentSample() const noexcept { return currentSample.load(); }
 
+    // Message thread: makes `sample` current (empty clears it). The sample it replaces is kept
+    // until no voice plays it any more, so the audio thread never frees one.
+    void publishSample (kv::SamplePtr sample);
+    void clearSample() { publishSample ({}); }
+
+    const kv::PhraseLocks& getPhraseLocks() const noexcept { return phraseLocks; }
+
     // Runs the deferred task now (the host's message thread would run it shortly).
     void runDeferredTaskNow() { handleUpdateNowIfNeeded(); }
 
@@ -57,6 +65,9 @@ private:
     void handleAsyncUpdate() override;
     void updateReportedLatency (double sampleRate);
     void regenerateFillsIfSeedChanged();
+    void restorePhraseLocks (const juce::ValueTree& state);
+    void restoreSample (const juce::ValueTree& state);
+    void releaseRetiredSamples();
 
     kv::EditorLink editorLink;
     juce::AudioProcessorValueTreeState parameters;
@@ -64,6 +75,9 @@ private:
     kv::PhrasePlayer phrasePlayer;
     kv::BlockFrame frame;
     std::atomic<kv::SamplePtr> currentSample;
+    const kv::LoadedSample* currentSampleView = nullptr;    // message thread's quick read of the same
+    std::vector<kv::SamplePtr> retiredSamples;              // replaced samples voices may still hold
+    kv::PhraseLocks phraseLocks;
     std::atomic<int> fillSeed { -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessor)
