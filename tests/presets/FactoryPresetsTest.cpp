@@ -118,7 +118,9 @@ TEST (FactoryPresets, EveryRowIsSortedLegalAndLeavesTheUntouchedFamiliesAlone)
         {
             const auto& pair = row.values[i];
             if (i > 0)
+            {
                 EXPECT_LT (std::strcmp (row.values[i - 1].id, pair.id), 0) << "sorted, each ID once";
+            }
 
             const auto* spec = specFor (pair.id);
             ASSERT_NE (spec, nullptr) << pair.id;
