@@ -13,6 +13,9 @@ namespace kv
 constexpr const char* presetFileExtension = ".kstrv";
 constexpr const char* presetFileWildcard = "*.kstrv";
 
+// The type of the parameter tree's state, and with it the root element of a preset document.
+constexpr const char* stateRootTag = "Parameters";
+
 // The tree's own names for its parameter entries, as they appear in preset files and states.
 constexpr const char* parameterTag = "PARAM";
 constexpr const char* parameterIdAttribute = "id";
