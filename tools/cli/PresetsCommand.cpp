@@ -1,34 +1,26 @@
 #include "PresetsCommand.h"
 
+#include "CliArgs.h"
 #include "presets/PresetListing.h"
 #include "presets/UserPresetFolder.h"
 
-#include <iostream>
-
-int runPresetsCommand (const juce::StringArray& args)
+namespace kv::cli
 {
-    bool asJson = false;
-
-    for (const auto& arg : args)
+int runPresetsCommand (const juce::StringArray& words)
+{
+    CliArgs args (words);
+    const bool json = args.takeFlag ("--json");
+    if (! args.positional().isEmpty() || ! args.ok())
     {
-        if (arg == "--json")
-        {
-            asJson = true;
-            continue;
-        }
-
-        std::cerr << "presets: unknown argument \"" << arg.toStdString() << "\"\n"
-                  << "usage: kestravo presets [--json]\n";
-        return 1;
+        printError ("kestravo presets: " + (args.ok() ? juce::String ("unexpected argument") : args.errorText()));
+        printError ("usage: kestravo presets [--json]");
+        return 2;
     }
 
     // Listing only reads: the user folder is scanned where it is, never created.
-    const auto userPresets = kv::scanUserPresetFolder (kv::userPresetFolderLocation());
-    const auto listing = asJson ? kv::describePresetsAsJson (userPresets) : kv::describePresetsAsText (userPresets);
-
-    std::cout << listing.toStdString();
-    if (! listing.endsWith ("\n"))
-        std::cout << "\n";
-
+    const auto userPresets = scanUserPresetFolder (userPresetFolderLocation());
+    const auto listing = json ? describePresetsAsJson (userPresets) : describePresetsAsText (userPresets);
+    printLine (listing.trimEnd());
     return 0;
 }
+} // namespace kv::cli
