@@ -81,5 +81,7 @@ private:
         PresetValueMap values;
     };
     mutable ComparisonCache comparisonCache;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KvPresetManager)
 };
 } // namespace kv
