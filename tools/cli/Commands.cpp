@@ -2,6 +2,7 @@
 
 #include "CliArgs.h"
 #include "ParamsCommand.h"
+#include "PresetsCommand.h"
 #include "RenderCommand.h"
 
 #include <iostream>
@@ -12,6 +13,7 @@ namespace
 {
 const Command commands[] = {
     { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
+    { "presets", "presets [--json]                list the factory and user presets (--json: with every value)", runPresetsCommand },
     { "render", "render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N] [--tail S]\n"
                 "                 [--bits 16|24|32] [--set ID=VALUE]... [--no-transport]\n"
                 "                                  render a MIDI file through the instrument", runRenderCommand },
