@@ -3,12 +3,13 @@
 #include "plugin/BusLayout.h"
 #include "plugin/Latency.h"
 #include "plugin/ParameterTable.h"
+#include "presets/KvPresetManager.h"
 #include "ui/KestravoAudioProcessorEditor.h"
 
 namespace
 {
 constexpr double tailSeconds = 3.0;
-const juce::Identifier parameterTreeType { "Parameters" };
+const juce::Identifier parameterTreeType { kv::stateRootTag };
 } // namespace
 
 juce::AudioProcessor::BusesProperties KestravoAudioProcessor::makeBusesProperties()
@@ -22,6 +23,7 @@ juce::AudioProcessor::BusesProperties KestravoAudioProcessor::makeBusesPropertie
 KestravoAudioProcessor::KestravoAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameters (*this, nullptr, parameterTreeType, kv::makeParameterLayout()),
+      presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters)),
       frame (raw, editorLink, phrasePlayer)
 {
     phraseLocks.fill (kv::unlocked);
@@ -34,6 +36,7 @@ KestravoAudioProcessor::~KestravoAudioProcessor()
     cancelPendingUpdate();
     currentSample.store ({});
     currentSampleView = nullptr;
+    presetManager.reset();
 }
 
 const juce::String KestravoAudioProcessor::getName() const { return "KESTRAVO"; }

@@ -12,6 +12,11 @@
 #include <atomic>
 #include <memory>
 
+namespace kv
+{
+class KvPresetManager;
+}
+
 // The plug-in instance the host creates: parameters, buses, lifecycle and the deferred task.
 // The block callback itself lives in kv::BlockFrame; this class only wires the parts together.
 class KestravoAudioProcessor : public juce::AudioProcessor,
@@ -43,6 +48,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
+    kv::KvPresetManager& getPresetManager() noexcept { return *presetManager; }
     const kv::RawParameters& getRawParameters() const noexcept { return raw; }
     kv::EditorLink& getEditorLink() noexcept { return editorLink; }
     kv::BlockFrame& getBlockFrame() noexcept { return frame; }
@@ -71,6 +77,7 @@ private:
 
     kv::EditorLink editorLink;
     juce::AudioProcessorValueTreeState parameters;
+    std::unique_ptr<kv::KvPresetManager> presetManager;
     kv::RawParameters raw;
     kv::PhrasePlayer phrasePlayer;
     kv::BlockFrame frame;

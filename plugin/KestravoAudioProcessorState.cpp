@@ -4,6 +4,8 @@
 #include "plugin/KestravoAudioProcessor.h"
 
 #include "plugin/SampleEmbedding.h"
+#include "plugin/UntrustedXml.h"
+#include "presets/KvPresetManager.h"
 
 #include <cmath>
 
@@ -26,6 +28,33 @@ bool isFiniteNumber (const juce::var& value)
     if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE"))
         return false;
     return std::isfinite (text.getDoubleValue());
+}
+
+// The framework's binary wrapper: magic "VC2!", a 32-bit little-endian text length, the XML text
+// and a terminating zero. The text taken is the shorter of what the length claims and what is
+// there; it is parsed with the guards for outside input.
+constexpr juce::uint32 stateMagic = 0x21324356;
+constexpr size_t stateHeaderBytes = 8;
+
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= (int) stateHeaderBytes)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
+        return {};
+
+    const auto claimed = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (claimed <= 0)
+        return {};
+
+    auto length = std::min ((size_t) claimed, (size_t) sizeInBytes - stateHeaderBytes);
+    std::string_view text { bytes + stateHeaderBytes, length };
+    while (! text.empty() && text.back() == '\0')
+        text.remove_suffix (1);
+
+    return kv::parseUntrustedXml (text);
 }
 
 // A parameter whose saved value is not a finite number takes its default, as if it were missing;
@@ -63,13 +92,15 @@ void KestravoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
             state.setProperty (samplePathAttribute, sample->sourcePath, nullptr);
     }
 
+    presetManager->addPresetIdentityTo (state);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = data != nullptr && sizeInBytes > 0 ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    const auto xml = readStateXml (data, sizeInBytes);
     if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
     {
         auto state = juce::ValueTree::fromXml (*xml);
@@ -77,6 +108,7 @@ void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBy
         parameters.replaceState (state);
 
         restorePhraseLocks (state);
+        presetManager->restorePresetIdentityFrom (state);
         restoreSample (state);
     }
 
