@@ -243,7 +243,9 @@ TEST (PhrasePlayer, SwingDelaysEverySecondSixteenthOfSixteenthFillsOnly)
         }
 
         if (archetype.stepTicks == 12)
+        {
             EXPECT_GT (swungHits, 0);
+        }
     }
 }
 
@@ -276,9 +278,13 @@ TEST (PhrasePlayer, KeyVelocityAndDynamicsScaleTheGeneratedVelocities)
             const int generatedVelocity = pattern.hits[(size_t) i].velocity;
             const int played = rig.strikes()[(size_t) i].midiVelocity();
             if (c.keyVelocity == 100 && c.dynamics == 70.0f)
+            {
                 EXPECT_EQ (played, generatedVelocity);
+            }
             if (c.dynamics == 0.0f)
+            {
                 EXPECT_EQ (played, 64);
+            }
         }
     }
 }
@@ -442,9 +448,13 @@ TEST (PhrasePlayer, HitsBeyondTheCallBoundArriveLateButAreNotLost)
         const double due = (double) (i / pattern.count) * 2.0 + hit.tick / 48.0;
         EXPECT_EQ (rig.strikes()[i].tom, hit.tom) << i;
         if (i < (size_t) kv::PhrasePlayer::maxHitsPerCall)
+        {
             EXPECT_NEAR (rig.strikes()[i].position, due, 1e-9) << i;
+        }
         else
+        {
             EXPECT_GE (rig.strikes()[i].position, due) << i;
+        }
     }
 }
 
