@@ -1,0 +1,40 @@
+#include "Commands.h"
+
+#include "CliArgs.h"
+#include "ParamsCommand.h"
+
+#include <iostream>
+
+namespace kv::cli
+{
+namespace
+{
+const Command commands[] = {
+    { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
+};
+} // namespace
+
+std::span<const Command> allCommands()
+{
+    return commands;
+}
+
+int printUsage()
+{
+    printError ("usage: kestravo <command> [options]");
+    printError ("commands:");
+    for (const auto& command : allCommands())
+        printError (juce::String ("  kestravo ") + command.usage);
+    return 2;
+}
+
+void printLine (const juce::String& text)
+{
+    std::cout << text.toStdString() << '\n';
+}
+
+void printError (const juce::String& text)
+{
+    std::cerr << text.toStdString() << '\n';
+}
+} // namespace kv::cli
