@@ -50,7 +50,7 @@ void KestravoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     kv::HostBlock host;
     host.playHead = getPlayHead();
     host.sample = currentSample.load();
-    host.fillSeed = fillSeed.load (std::memory_order_relaxed);
+    host.fillSeed = fillBanks.generatedSeed();
 
     // Each bus's channels follow those of the buses before it in the host's buffer.
     int channel = 0;
@@ -122,6 +122,5 @@ void KestravoAudioProcessor::updateReportedLatency (double sampleRate)
 
 void KestravoAudioProcessor::regenerateFillsIfSeedChanged()
 {
-    // The fill generator hooks in here: rebuild the twelve fills when the phrase seed moved.
-    fillSeed.store ((int) raw[kv::phraseSeed], std::memory_order_relaxed);
+    fillBanks.regenerateFills();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/BlockFrame.h"
 #include "engine/EditorLink.h"
+#include "phrase/FillBanks.h"
 #include "phrase/PhrasePlayer.h"
 #include "plugin/LoadedSample.h"
 #include "plugin/RawParameters.h"
@@ -44,6 +45,7 @@ public:
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
     const kv::RawParameters& getRawParameters() const noexcept { return raw; }
     kv::EditorLink& getEditorLink() noexcept { return editorLink; }
+    kv::FillBanks& getFillBanks() noexcept { return fillBanks; }
     kv::BlockFrame& getBlockFrame() noexcept { return frame; }
 
     // The current sample, as the audio thread sees it.
@@ -61,10 +63,10 @@ private:
     kv::EditorLink editorLink;
     juce::AudioProcessorValueTreeState parameters;
     kv::RawParameters raw;
-    kv::PhrasePlayer phrasePlayer;
+    kv::FillBanks fillBanks { raw };
+    kv::PhrasePlayer phrasePlayer { fillBanks, raw };
     kv::BlockFrame frame;
     std::atomic<kv::SamplePtr> currentSample;
-    std::atomic<int> fillSeed { -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessor)
 };
