@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CliArgs.h"
+#include "FillCommands.h"
 #include "ParamsCommand.h"
 
 #include <iostream>
@@ -11,6 +12,10 @@ namespace
 {
 const Command commands[] = {
     { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
+    { "fills", "fills [--seed N] [--json]       print the twelve fills generated from a seed", runFillsCommand },
+    { "export-fill", "export-fill INDEX [--seed N] [--tempo BPM] [--swing PCT] [--dynamics PCT] [-o FILE]\n"
+                     "                                           write a fill as the Standard MIDI File the editor's drag writes",
+      runExportFillCommand },
 };
 } // namespace
 
