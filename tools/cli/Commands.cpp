@@ -3,6 +3,7 @@
 #include "CliArgs.h"
 #include "FillCommands.h"
 #include "ParamsCommand.h"
+#include "RenderCommand.h"
 
 #include <iostream>
 
@@ -14,8 +15,11 @@ const Command commands[] = {
     { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
     { "fills", "fills [--seed N] [--json]       print the twelve fills generated from a seed", runFillsCommand },
     { "export-fill", "export-fill INDEX [--seed N] [--tempo BPM] [--swing PCT] [--dynamics PCT] [-o FILE]\n"
-                     "                                           write a fill as the Standard MIDI File the editor's drag writes",
+                     "                                  write a fill as the Standard MIDI File the editor's drag writes",
       runExportFillCommand },
+    { "render", "render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N] [--tail S]\n"
+                "                 [--bits 16|24|32] [--set ID=VALUE]... [--no-transport]\n"
+                "                                  render a MIDI file through the instrument", runRenderCommand },
 };
 } // namespace
 
