@@ -142,7 +142,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
         timing.position = (double) samplesProcessed / timing.sampleRate * transport.tempo / 60.0;
     link.transportRunning.store (timing.transportRunning(), std::memory_order_relaxed);
 
-    phrase.beginBlock (timing);
+    phrase.beginBlock (timing, n);
 
     link.uiNotes.drain ([this] (const UiNoteQueue::Note& note)
     {

@@ -26,7 +26,6 @@ KestravoAudioProcessor::KestravoAudioProcessor()
       presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters)),
       frame (raw, editorLink, phrasePlayer)
 {
-    phraseLocks.fill (kv::unlocked);
     raw.bind (parameters);
     regenerateFillsIfSeedChanged();
 }
@@ -55,7 +54,7 @@ void KestravoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     kv::HostBlock host;
     host.playHead = getPlayHead();
     host.sample = currentSample.load();
-    host.fillSeed = fillSeed.load (std::memory_order_relaxed);
+    host.fillSeed = fillBanks.generatedSeed();
 
     // Each bus's channels follow those of the buses before it in the host's buffer.
     int channel = 0;
@@ -128,6 +127,5 @@ void KestravoAudioProcessor::updateReportedLatency (double sampleRate)
 
 void KestravoAudioProcessor::regenerateFillsIfSeedChanged()
 {
-    // The fill generator hooks in here: rebuild the twelve fills when the phrase seed moved.
-    fillSeed.store ((int) raw[kv::phraseSeed], std::memory_order_relaxed);
+    fillBanks.regenerateFills();
 }

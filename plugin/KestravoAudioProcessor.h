@@ -2,9 +2,9 @@
 
 #include "engine/BlockFrame.h"
 #include "engine/EditorLink.h"
+#include "phrase/FillBanks.h"
 #include "phrase/PhrasePlayer.h"
 #include "plugin/LoadedSample.h"
-#include "plugin/PhraseLocksText.h"
 #include "plugin/RawParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -51,6 +51,7 @@ public:
     kv::KvPresetManager& getPresetManager() noexcept { return *presetManager; }
     const kv::RawParameters& getRawParameters() const noexcept { return raw; }
     kv::EditorLink& getEditorLink() noexcept { return editorLink; }
+    kv::FillBanks& getFillBanks() noexcept { return fillBanks; }
     kv::BlockFrame& getBlockFrame() noexcept { return frame; }
 
     // The current sample, as the audio thread sees it.
@@ -61,7 +62,6 @@ public:
     void publishSample (kv::SamplePtr sample);
     void clearSample() { publishSample ({}); }
 
-    const kv::PhraseLocks& getPhraseLocks() const noexcept { return phraseLocks; }
 
     // Runs the deferred task now (the host's message thread would run it shortly).
     void runDeferredTaskNow() { handleUpdateNowIfNeeded(); }
@@ -79,13 +79,12 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     std::unique_ptr<kv::KvPresetManager> presetManager;
     kv::RawParameters raw;
-    kv::PhrasePlayer phrasePlayer;
+    kv::FillBanks fillBanks { raw };
+    kv::PhrasePlayer phrasePlayer { fillBanks, raw };
     kv::BlockFrame frame;
     std::atomic<kv::SamplePtr> currentSample;
     const kv::LoadedSample* currentSampleView = nullptr;    // message thread's quick read of the same
     std::vector<kv::SamplePtr> retiredSamples;              // replaced samples voices may still hold
-    kv::PhraseLocks phraseLocks;
-    std::atomic<int> fillSeed { -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessor)
 };

@@ -3,6 +3,7 @@
 
 #include "plugin/KestravoAudioProcessor.h"
 
+#include "plugin/PhraseLocksText.h"
 #include "plugin/SampleEmbedding.h"
 #include "plugin/UntrustedXml.h"
 #include "presets/KvPresetManager.h"
@@ -74,7 +75,7 @@ void KestravoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameters.copyState();
 
-    if (const auto locks = kv::formatPhraseLocks (phraseLocks); locks.isNotEmpty())
+    if (const auto locks = kv::formatPhraseLocks (fillBanks.getPhraseLocks()); locks.isNotEmpty())
         state.setProperty (phraseLocksAttribute, locks, nullptr);
     else
         state.removeProperty (phraseLocksAttribute, nullptr);
@@ -117,11 +118,9 @@ void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
 void KestravoAudioProcessor::restorePhraseLocks (const juce::ValueTree& state)
 {
-    phraseLocks = kv::parsePhraseLocks (state.getProperty (phraseLocksAttribute).toString());
-
-    // Forget the seed the fills came from, so the deferred task rebuilds them with these locks
-    // even when the phrase seed itself did not change.
-    fillSeed.store (-1, std::memory_order_relaxed);
+    // Restoring also forgets the seed the fills came from, so the deferred task rebuilds them with
+    // these locks even when the phrase seed itself did not change.
+    fillBanks.restorePhraseLocks (kv::parsePhraseLocks (state.getProperty (phraseLocksAttribute).toString()));
 }
 
 void KestravoAudioProcessor::restoreSample (const juce::ValueTree&)

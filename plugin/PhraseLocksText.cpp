@@ -28,7 +28,7 @@ juce::String formatPhraseLocks (const PhraseLocks& locks)
 PhraseLocks parsePhraseLocks (const juce::String& text)
 {
     PhraseLocks locks;
-    locks.fill (unlocked);
+    locks.fill (unlockedFill);
 
     for (const auto& item : juce::StringArray::fromTokens (text, ",", {}))
     {

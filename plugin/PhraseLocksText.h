@@ -1,15 +1,17 @@
 #pragma once
 
+#include "phrase/FillArchetypes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cstdint>
 
 namespace kv
 {
-constexpr int numFills = 12;
-constexpr int unlocked = -1;
+constexpr int32_t unlockedFill = -1;
 
-using PhraseLocks = std::array<int, numFills>;   // a seed (0 or greater) per fill, or -1
+using PhraseLocks = std::array<int32_t, numFills>;   // a seed (0 or greater) per fill, or -1
 
 // "0:1234,5:42": locked fills in ascending order; empty when nothing is locked.
 juce::String formatPhraseLocks (const PhraseLocks& locks);

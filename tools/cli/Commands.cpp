@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CliArgs.h"
+#include "FillCommands.h"
 #include "ParamsCommand.h"
 #include "PresetsCommand.h"
 #include "RenderCommand.h"
@@ -14,6 +15,10 @@ namespace
 const Command commands[] = {
     { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
     { "presets", "presets [--json]                list the factory and user presets (--json: with every value)", runPresetsCommand },
+    { "fills", "fills [--seed N] [--json]       print the twelve fills generated from a seed", runFillsCommand },
+    { "export-fill", "export-fill INDEX [--seed N] [--tempo BPM] [--swing PCT] [--dynamics PCT] [-o FILE]\n"
+                     "                                  write a fill as the Standard MIDI File the editor's drag writes",
+      runExportFillCommand },
     { "render", "render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N] [--tail S]\n"
                 "                 [--bits 16|24|32] [--set ID=VALUE]... [--no-transport]\n"
                 "                                  render a MIDI file through the instrument", runRenderCommand },
