@@ -20,7 +20,7 @@ const Command commands[] = {
                      "                                  write a fill as the Standard MIDI File the editor's drag writes",
       runExportFillCommand },
     { "render", "render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N] [--tail S]\n"
-                "                 [--bits 16|24|32] [--set ID=VALUE]... [--no-transport]\n"
+                "                 [--bits 16|24|32] [--preset NAME|INDEX|FILE] [--set ID=VALUE]... [--no-transport]\n"
                 "                                  render a MIDI file through the instrument", runRenderCommand },
 };
 } // namespace

@@ -5,6 +5,7 @@
 #include "ParameterSetting.h"
 #include "TerminalProgress.h"
 #include "plugin/KestravoAudioProcessor.h"
+#include "presets/PresetReference.h"
 
 namespace kv::cli
 {
@@ -12,7 +13,8 @@ namespace
 {
 constexpr const char* usage =
     "usage: kestravo render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N]\n"
-    "                       [--tail SECONDS] [--bits 16|24|32] [--set ID=VALUE]... [--no-transport]";
+    "                       [--tail SECONDS] [--bits 16|24|32] [--preset NAME|INDEX|FILE]\n"
+    "                       [--set ID=VALUE]... [--no-transport]";
 
 int fail (const juce::String& message)
 {
@@ -39,6 +41,7 @@ int runRenderCommand (const juce::StringArray& words)
     const auto blockText = args.takeOption ("--block");
     const auto tailText = args.takeOption ("--tail");
     const auto bitsText = args.takeOption ("--bits");
+    const auto preset = args.takeOption ("--preset");
     const auto settings = args.takeAllOptions ("--set");
     options.transportRunning = ! args.takeFlag ("--no-transport");
 
@@ -83,6 +86,16 @@ int runRenderCommand (const juce::StringArray& words)
     }
 
     KestravoAudioProcessor processor;
+    if (preset)
+    {
+        // The preset sets the sound; --set then adjusts it.
+        if (const auto applied = kv::applyPresetReference (processor.getPresetManager(), *preset); applied.failed())
+        {
+            printError ("kestravo render: " + applied.getErrorMessage());
+            return 1;
+        }
+    }
+
     for (const auto& setting : settings)
     {
         juce::String warning;
