@@ -2,6 +2,8 @@
 #include "phrase/FillGenerator.h"
 #include "plugin/ParameterTable.h"
 
+#include "support/TreeHolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -239,10 +241,10 @@ TEST (FillBanksNewSeed, DrawsAFreshSeedInRange)
     }
 }
 
-// A processor carrying only the parameter tree, to see the seed change as a host does.
-struct SeedHost : juce::AudioProcessor, juce::AudioProcessorListener
+// The shared test tree, recording the host-visible events a parameter change sends.
+struct SeedHost : kv::test::TreeHolder, juce::AudioProcessorListener
 {
-    SeedHost() : tree (*this, nullptr, "Parameters", kv::makeParameterLayout())
+    SeedHost()
     {
         raw.bind (tree);
         addListener (this);
@@ -250,29 +252,11 @@ struct SeedHost : juce::AudioProcessor, juce::AudioProcessorListener
 
     ~SeedHost() override { removeListener (this); }
 
-    const juce::String getName() const override { return "seed"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { events += "set "; }
     void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { events += "begin "; }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { events += "end "; }
 
-    juce::AudioProcessorValueTreeState tree;
     kv::RawParameters raw;
     juce::String events;
 };
