@@ -35,8 +35,8 @@ double sweep (double low, double high, float amount) noexcept
 
 float wrapPhase (float phase) noexcept
 {
-    // The fractional part; phases are never negative, so truncation is the floor. The test keeps
-    // the float-int round trip off the common path.
+    // The fractional part; phases are never negative, so truncation is the floor. Checking first
+    // keeps the float-int round trip off the common path.
     return phase >= 1.0f ? phase - (float) (int) phase : phase;
 }
 } // namespace
@@ -90,17 +90,20 @@ void TomVoice::start (const VoiceSettings& s, const HitParams& hit, const Sample
     skin.gain = hit.skinFactor * dbToGain (s.skinLevelDb + hit.skinLevelAddDb);
     skin.envelope.start (hit.attackOffsetMs + s.skinAttackMs, hit.decayFactor * s.skinDecayMs, sampleRate);
     skin.noise.seed (hit.hash ^ skinNoiseSalt);
-    skin.filters[0].setup (skinHighpassCutoff (tone), sampleRate, true);
-    skin.filters[1].setup (skinHighpassCutoff (tone), sampleRate, true);
-    skin.filters[2].setup (skinLowpassCutoff (tone), sampleRate, false);
-    skin.filters[3].setup (skinLowpassCutoff (tone), sampleRate, false);
+    const double highpass = skinHighpassCutoff (tone);
+    const double lowpass = skinLowpassCutoff (tone);
+    skin.filters[0].setup (highpass, sampleRate, true);
+    skin.filters[1].setup (highpass, sampleRate, true);
+    skin.filters[2].setup (lowpass, sampleRate, false);
+    skin.filters[3].setup (lowpass, sampleRate, false);
 
-    const float snap = hit.toneOffset + s.stickSnap;
+    // The stick hits at full level at once, and takes neither the attack offset nor the worn skin.
+    const double stickCutoff = stickLowpassCutoff (hit.toneOffset + s.stickSnap);
     stick.gain = dbToGain (s.stickLevelDb);
     stick.envelope.start (0.0f, hit.decayFactor * s.stickDecayMs, sampleRate);
     stick.noise.seed (hit.hash ^ stickNoiseSalt);
     for (auto& filter : stick.filters)
-        filter.setup (stickLowpassCutoff (snap), sampleRate, false);
+        filter.setup (stickCutoff, sampleRate, false);
 
     sample.start (s, hit, sampleView, sampleRate);
 

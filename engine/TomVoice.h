@@ -14,7 +14,7 @@
 
 namespace kv
 {
-// Where the body, skin and stick filters sit for a tone or snap setting (clamped to 0..1 first).
+// Where the skin and stick filters sit for a tone or snap setting (clamped to 0..1 first).
 double skinHighpassCutoff (float tone) noexcept;
 double skinLowpassCutoff (float tone) noexcept;
 double stickLowpassCutoff (float snap) noexcept;
