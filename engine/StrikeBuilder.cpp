@@ -1,5 +1,7 @@
 #include "engine/StrikeBuilder.h"
 
+#include "plugin/Latency.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,6 @@ namespace kv
 {
 namespace
 {
-constexpr double studioDelaySeconds = 0.012;
-
 enum RepeatMode : int
 {
     repeatLocked = 0,
@@ -32,11 +32,6 @@ uint32_t barForHash (double bar) noexcept
     return (uint32_t) (int64_t) std::fmod (bar, barWrap);
 }
 } // namespace
-
-int studioDelaySamples (double sampleRate) noexcept
-{
-    return (int) std::lround (sampleRate * studioDelaySeconds);
-}
 
 VelocityTerms computeVelocityTerms (float velocity, const RawParameters& params) noexcept
 {

@@ -14,7 +14,4 @@ ScheduledHit makeStrike (int note, int tom, float velocity, int offset, const Bl
 
 // The velocity's effect on tone, level and skin, after the velocity curve.
 VelocityTerms computeVelocityTerms (float velocity, const RawParameters& params) noexcept;
-
-// The delay every STUDIO strike gets (and the latency reported for it); LIVE strikes get none.
-int studioDelaySamples (double sampleRate) noexcept;
 } // namespace kv

@@ -1,4 +1,5 @@
 #include "engine/StrikeBuilder.h"
+#include "plugin/Latency.h"
 
 #include <gtest/gtest.h>
 
