@@ -107,11 +107,12 @@ void VoicePool_Idle (benchmark::State& state)
     reportRealtime (state, blockSize);
 }
 
-// One strike on each tom every half second, so there is always one voice per tom sounding.
+// One strike on each tom every 1.5 s, just longer than the longest default voice rings (1.44 s):
+// three voices, one per tom, sounding from strike to end.
 void VoicePool_OneStrikePerTom (benchmark::State& state)
 {
     const int blockSize = (int) state.range (0);
-    const int64_t restrikeEvery = (int64_t) benchRate / 2;
+    const int64_t restrikeEvery = (int64_t) (benchRate * 1.5);
     PoolRig rig (false);
 
     for (auto _ : state)

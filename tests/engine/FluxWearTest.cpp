@@ -38,7 +38,8 @@ TEST (StrikeHash, IsTheSeededChainOfTheStrikesIdentity)
     const Golden golden[] = {
         { 0, 0, 36, 0, 0, 0xc86d24fc3df4c851ull, { 0.17503678798675537f, -0.8730190992355347f, -0.6548433303833008f } },
         { 3, 96, 38, 0, 1234, 0xc57bbd12b7cda3c2ull, { -0.780888557434082f, -0.12270665168762207f, -0.6492799520492554f } },
-        { 0xffffffffu, 191, 40, 7, 9999, 0xaf50adf0f44cd4dcull, { -0.5878576040267944f, -0.668269157409668f, -0.36613941192626953f } },
+        { 0xffffffffu, 191, 40, 7, 9999, 0xaf50adf0f44cd4dcull,
+          { -0.5878576040267944f, -0.668269157409668f, -0.36613941192626953f } },
     };
 
     for (const auto& g : golden)
