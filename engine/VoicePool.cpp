@@ -50,8 +50,8 @@ void VoicePool::prepare (double sampleRate)
 
 int VoicePool::chooseMainVoice (int tom) const noexcept
 {
-    if (const int free = lowestInactive (main); free >= 0)
-        return free;
+    if (const int unused = lowestInactive (main); unused >= 0)
+        return unused;
 
     if (const int sameTom = oldestOf (main, [tom] (const Slot& s) { return s.tom == tom; }); sameTom >= 0)
         return sameTom;
@@ -61,8 +61,8 @@ int VoicePool::chooseMainVoice (int tom) const noexcept
 
 int VoicePool::chooseFadeVoice() const noexcept
 {
-    if (const int free = lowestInactive (fade); free >= 0)
-        return free;
+    if (const int unused = lowestInactive (fade); unused >= 0)
+        return unused;
 
     return oldestOf (fade, [] (const Slot&) { return true; });
 }
