@@ -64,6 +64,7 @@ TEST (BlockFrame, TransportReadingAndItsFallbacks)
 TEST (BlockFrame, NotesAreClassifiedOnAnyChannel)
 {
     ProcessorHarness h (48000.0, 512);
+    h.set ("flux", 0.0f);   // no timing flux: every STUDIO strike is exactly 12 ms late
     auto midi = midiOf ({
         { juce::MidiMessage::noteOn (16, 38, (juce::uint8) 100), 100 },   // strikes tom 2 on channel 16
         { juce::MidiMessage::noteOn (1, 36, (juce::uint8) 0), 120 },       // velocity 0: a note-off
@@ -127,6 +128,7 @@ TEST (BlockFrame, EventsOutsideTheBlockAreHandledAtItsEdges)
 TEST (BlockFrame, OverlongBlocksAreProcessedInSlices)
 {
     ProcessorHarness h (48000.0, 256);
+    h.set ("flux", 0.0f);
     h.reserve (1000);
     auto midi = midiOf ({ { juce::MidiMessage::noteOn (1, 40, (juce::uint8) 127), 900 } });
     h.process (1000, midi);
