@@ -175,3 +175,29 @@ TEST (BlockFrame, PrepareDiscardsPendingHitsAndRestartsTheClock)
     EXPECT_EQ (h.processor.getBlockFrame().sampleCounter(), 0);
     EXPECT_EQ (h.processor.getBlockFrame().hitCounter(), 0);
 }
+
+TEST (BlockFrame, AHeldZoneKeyPlaysItsFillThroughTheStrikes)
+{
+    ProcessorHarness h (48000.0, 512);
+    h.set ("phrase_quantize", 0.0f);
+    h.playHead.set (120.0, 0.0, false);
+    auto midi = midiOf ({ { juce::MidiMessage::noteOn (3, 60, (juce::uint8) 127), 0 } });
+    h.process (512, midi);
+
+    for (int block = 0; block < 200; ++block)
+        h.process (512);
+
+    auto& link = h.processor.getEditorLink();
+    EXPECT_EQ (link.lastPlayedFill.load(), 0);
+    EXPECT_GE (h.processor.getBlockFrame().hitCounter(), 3);
+    EXPECT_NE (h.stamp (36), 0);                 // every fill ends on the low tom
+
+    // With phrases off the key does nothing at all.
+    ProcessorHarness off (48000.0, 512);
+    off.set ("phrase_enable", 0.0f);
+    auto again = midiOf ({ { juce::MidiMessage::noteOn (3, 60, (juce::uint8) 127), 0 } });
+    off.process (512, again);
+    for (int block = 0; block < 200; ++block)
+        off.process (512);
+    EXPECT_EQ (off.processor.getBlockFrame().hitCounter(), 0);
+}

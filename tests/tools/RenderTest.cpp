@@ -168,3 +168,37 @@ TEST (OfflineRenderer, AFailedRenderLeavesNoFileBehind)
     temp.folder.findChildFiles (leftovers, juce::File::findFilesAndDirectories, true);
     EXPECT_TRUE (leftovers.isEmpty());
 }
+
+TEST (OfflineRenderer, CompensatesTheLatencySoStrikesLandOnTime)
+{
+    TempFolder temp;
+    juce::String error;
+    const auto timeline = timelineOf (makeMidiFile ({ { ticksPerQuarter, 38 } }), error);   // at 0.5 s
+    ASSERT_TRUE (timeline.has_value());
+
+    for (const float timing : { 0.0f, 1.0f })
+    {
+        KestravoAudioProcessor processor;
+        juce::String setError, warning;
+        ASSERT_TRUE (applyParameterSetting (processor.getParameterTree(), "flux=0", setError, warning));
+        ASSERT_TRUE (applyParameterSetting (processor.getParameterTree(), "timing_mode=" + juce::String (timing), setError, warning));
+
+        RenderOptions options;
+        options.tailSeconds = 0.2;
+        options.bitsPerSample = 32;
+        options.output = temp.folder.getChildFile ("hit.wav");
+        ASSERT_TRUE (renderTimeline (processor, *timeline, options).ok);
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (options.output.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+
+        int first = -1;
+        for (int i = 0; i < audio.getNumSamples() && first < 0; ++i)
+            if (audio.getSample (0, i) != 0.0f || audio.getSample (1, i) != 0.0f)
+                first = i;
+        EXPECT_NEAR (first, 24000, 1) << (timing > 0.5f ? "LIVE" : "STUDIO");
+    }
+}
