@@ -1,11 +1,215 @@
 #include "engine/Sympathy.h"
 
+#include "engine/EngineTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace kv
 {
-void Sympathy::prepare (double) {}
-void Sympathy::reset() noexcept {}
-void Sympathy::beginBlock (const RawParameters&) noexcept {}
-bool Sympathy::isActive() const noexcept { return false; }
-void Sympathy::process (const float* const*, float* const*, int) noexcept {}
-void Sympathy::updateMeters (std::array<std::atomic<float>, 3>&) noexcept {}
+namespace
+{
+constexpr float attackSeconds = 0.001f;
+constexpr float minDecayMs = 40.0f;
+constexpr float noiseCutoffHz = 320.0f;
+constexpr double maxFrequencyRatio = 0.49;     // of the sample rate, for every filter here
+constexpr float minTuneHz = 1.0f;              // keeps the tuning-distance logarithms finite
+constexpr float gateFloor = 0.000001f;         // 120 dB below full: the stage falls idle
+constexpr float outputScale = 15.0f;
+constexpr uint64_t noiseSeedStride = 40503;
+constexpr uint64_t noiseSeedSalt = 0x53594D50;
+
+constexpr float meterFloorPeak = 0.00001f;
+constexpr float meterSilenceDb = -100.0f;
+constexpr float meterRangeDb = 40.0f;
+constexpr float meterFallShare = 0.2f;         // of the way towards a lower reading, per block
+
+// Levels at or below -60 dB count as silence, as everywhere in the engine.
+float decibelsToGain (float decibels) noexcept
+{
+    return decibels <= -60.0f ? 0.0f : std::pow (10.0f, decibels * 0.05f);
+}
+
+// SplitMix64, top 24 bits as white noise in [-1, 1).
+float whiteNoise (uint64_t& state) noexcept
+{
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    const float u = (float) (z >> 40) * (1.0f / 16777216.0f);
+    return 2.0f * u - 1.0f;
+}
+
+// Topology-preserving one-pole lowpass.
+float lowPass (float x, float& state, float coefficient) noexcept
+{
+    const float v = (x - state) * coefficient;
+    const float y = v + state;
+    state = y + v;
+    return y;
+}
+
+float onePoleCoefficient (double cutoffHz, double sampleRate) noexcept
+{
+    const double g = std::tan (std::numbers::pi * std::min (cutoffHz, maxFrequencyRatio * sampleRate) / sampleRate);
+    return (float) (g / (g + 1.0));
+}
+
+// The two toms other than `tom`, in tom order.
+constexpr std::array<int, 2> othersOf (int tom) noexcept
+{
+    return { tom == 0 ? 1 : 0, tom == 2 ? 1 : 2 };
+}
+} // namespace
+
+void Sympathy::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackSampleRate;
+    noiseFilterCoefficient = onePoleCoefficient (noiseCutoffHz, sampleRate);
+    attack = (float) (1.0 - std::exp (-1.0 / (sampleRate * (double) attackSeconds)));
+    reset();
+}
+
+void Sympathy::reset() noexcept
+{
+    for (auto& state : toms)
+    {
+        state.follower = 0.0f;
+        state.gate = 0.0f;
+        state.active = false;
+        state.noise = 0;
+        state.noiseFilters = {};
+        state.fundamental.reset();
+        state.detuned.reset();
+    }
+}
+
+void Sympathy::beginBlock (const RawParameters& params) noexcept
+{
+    const double detuneRatio = std::pow (2.0, (double) params[bodyDetune] / 12.0);
+    const double maxFrequency = maxFrequencyRatio * sampleRate;
+
+    std::array<float, numToms> tunings {};
+    for (int t = 0; t < numToms; ++t)
+    {
+        tunings[(size_t) t] = std::max (params[tomTune (t)], minTuneHz);
+
+        const double f = tunings[(size_t) t];
+        fundamentalCoefficients[(size_t) t] = SympathyResonator::coefficientsFor (std::min (f, maxFrequency), sampleRate);
+        detunedCoefficients[(size_t) t] = SympathyResonator::coefficientsFor (std::min (f * detuneRatio, maxFrequency), sampleRate);
+
+        const float angle = (std::clamp (params[tomPan (t)], -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+        panLeft[(size_t) t] = std::cos (angle);
+        panRight[(size_t) t] = std::sin (angle);
+    }
+
+    // Close tunings ring along strongly: equal weighs 1, an octave apart 1/2, two octaves 1/3.
+    for (int t = 0; t < numToms; ++t)
+        for (int j = 0; j < numToms; ++j)
+            weights[(size_t) t][(size_t) j] = t == j ? 0.0f
+                : 1.0f / (std::abs (std::log2 (tunings[(size_t) t] / tunings[(size_t) j])) + 1.0f);
+
+    amount = params[sympathyAmount] / 100.0f;
+    threshold = decibelsToGain (params[sympathyThresh]);
+    tone = params[sympathyTone];
+
+    const double decayMs = std::max (params[sympathyDecay], minDecayMs);
+    release = (float) std::exp (-std::log (1000.0) / (decayMs * 0.001 * sampleRate));
+}
+
+bool Sympathy::isActive() const noexcept
+{
+    return amount > 0.0f;
+}
+
+float Sympathy::excitation (int tom, const float* const* send, int index) const noexcept
+{
+    const auto others = othersOf (tom);
+    const auto& w = weights[(size_t) tom];
+    return send[others[0]][index] * w[(size_t) others[0]] + send[others[1]][index] * w[(size_t) others[1]];
+}
+
+void Sympathy::process (const float* const* send, float* const* tomScratch, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    // The toms share nothing but the send they read, so each can run the whole block in turn.
+    for (int t = 0; t < numToms; ++t)
+        processTom (t, send, tomScratch[2 * t], tomScratch[2 * t + 1], numSamples);
+}
+
+void Sympathy::processTom (int tom, const float* const* send, float* left, float* right, int numSamples) noexcept
+{
+    auto& state = toms[(size_t) tom];
+    const auto& fundamentalCoeffs = fundamentalCoefficients[(size_t) tom];
+    const auto& detunedCoeffs = detunedCoefficients[(size_t) tom];
+    const float fundamentalShare = (1.0f - tone) * SympathyResonator::damping;
+    const float detunedShare = tone * SympathyResonator::damping;
+    const float leftGain = panLeft[(size_t) tom];
+    const float rightGain = panRight[(size_t) tom];
+    const uint64_t noiseSeed = (((uint64_t) tom + 1) * noiseSeedStride) ^ noiseSeedSalt;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float e = std::abs (excitation (tom, send, i));
+        if (e > state.follower)
+            state.follower += (e - state.follower) * attack;
+        else
+            state.follower *= release;
+
+        if (state.follower >= threshold && state.follower > 0.0f)
+        {
+            state.gate += (1.0f - state.gate) * attack;
+            if (! state.active)
+                state.noise = noiseSeed;    // every new opening plays the same noise from its start
+            state.active = true;
+        }
+        else
+        {
+            state.active = false;
+            state.gate *= release;
+            if (state.gate < gateFloor)
+            {
+                state.gate = 0.0f;
+                state.fundamental.reset();
+                state.detuned.reset();
+                state.noiseFilters = {};
+                continue;
+            }
+        }
+
+        float drive = whiteNoise (state.noise) * state.follower * state.gate;
+        drive = lowPass (drive, state.noiseFilters[0], noiseFilterCoefficient);
+        drive = lowPass (drive, state.noiseFilters[1], noiseFilterCoefficient);
+
+        const float ringing = state.fundamental.process (drive, fundamentalCoeffs);
+        const float partial = state.detuned.process (drive, detunedCoeffs);
+        const float out = (fundamentalShare * ringing + detunedShare * partial) * outputScale * amount;
+
+        left[i] += out * leftGain;
+        right[i] += out * rightGain;
+    }
+}
+
+void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, 3>& meters) noexcept
+{
+    for (int t = 0; t < numToms; ++t)
+    {
+        float peak = 0.0f;
+        if (send != nullptr)
+            for (int i = 0; i < numSamples; ++i)
+                peak = std::max (peak, std::abs (excitation (t, send, i)));
+
+        const float level = peak > meterFloorPeak ? 20.0f * std::log10 (peak) : meterSilenceDb;
+        const float target = std::clamp ((level + meterRangeDb) / meterRangeDb, 0.0f, 1.0f);
+
+        auto& meter = meters[(size_t) t];
+        const float current = meter.load (std::memory_order_relaxed);
+        meter.store (target > current ? target : current + (target - current) * meterFallShare,
+                     std::memory_order_relaxed);
+    }
+}
 } // namespace kv
