@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace kv
@@ -7,6 +8,9 @@ namespace kv
 // A circular float buffer of fixed length with one write position, used as a plain delay, a
 // feedback comb or an allpass. Its storage is sized on the message thread; the audio thread only
 // reads, writes and moves the delay, which can never point outside the buffer.
+//
+// Blocks are worked through in runs in which neither the read nor the write position wraps, so
+// the inner loops are plain array loops; the result is the same as stepping sample by sample.
 class DelayLine
 {
 public:
@@ -24,44 +28,73 @@ public:
 
     void setCoefficient (float newCoefficient) noexcept { coefficient = newCoefficient; }
 
-    // Writes the input, then reads it back `delay` samples later (a delay of 0 returns the input).
-    float processPlainDelay (float input) noexcept
+    // output[i] = input delayed by `delay` samples (a delay of 0 copies the input).
+    void processPlainDelay (const float* input, float* output, int numSamples) noexcept
     {
-        push (input);
-        return readBack (delaySamples + 1);
+        forEachRun (numSamples, [input, output] (float* write, const float* read, int offset, int count) noexcept
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                write[j] = input[offset + j];
+                output[offset + j] = read[j];
+            }
+        });
     }
 
-    // Feedback comb without damping: returns the delayed sample and feeds it back with the input.
-    float processComb (float input) noexcept
+    // Feedback comb without damping; its output is added to `sum` (or written, for the first comb).
+    void processComb (const float* input, float* sum, int numSamples, bool addToSum) noexcept
     {
-        const float delayed = readBack (delaySamples);
-        push (delayed * coefficient + input);
-        return delayed;
+        const float feedback = coefficient;
+        forEachRun (numSamples, [input, sum, feedback, addToSum] (float* write, const float* read, int offset, int count) noexcept
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                const float delayed = read[j];
+                write[j] = delayed * feedback + input[offset + j];
+                sum[offset + j] = addToSum ? sum[offset + j] + delayed : delayed;
+            }
+        });
     }
 
-    // Schroeder allpass whose feed-forward path takes the stage input times the coefficient.
-    float processAllpass (float input) noexcept
+    // Schroeder allpass, in place, whose feed-forward path takes the stage input times the coefficient.
+    void processAllpass (float* samples, int numSamples) noexcept
     {
-        const float delayed = readBack (delaySamples);
-        push (delayed * coefficient + input);
-        return delayed - coefficient * input;
+        const float g = coefficient;
+        forEachRun (numSamples, [samples, g] (float* write, const float* read, int offset, int count) noexcept
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                const float input = samples[offset + j];
+                const float delayed = read[j];
+                write[j] = delayed * g + input;
+                samples[offset + j] = delayed - g * input;
+            }
+        });
     }
 
 private:
-    // The sample written `samplesAgo` pushes before the current write position (0 .. length).
-    float readBack (int samplesAgo) const noexcept
+    // Calls step (write, read, offset, count) for stretches of the block in which the write
+    // position and the position `delay` samples behind it both run without wrapping.
+    template <typename Step>
+    void forEachRun (int numSamples, Step&& step) noexcept
     {
-        int index = writeIndex - samplesAgo;
-        if (index < 0)
-            index += size;
-        return data[index];
-    }
+        if (size == 0)
+            return;
 
-    void push (float x) noexcept
-    {
-        data[writeIndex] = x;
-        if (++writeIndex == size)
-            writeIndex = 0;
+        for (int done = 0; done < numSamples;)
+        {
+            int readIndex = writeIndex - delaySamples;
+            if (readIndex < 0)
+                readIndex += size;
+
+            const int count = std::min ({ numSamples - done, size - writeIndex, size - readIndex });
+            step (data + writeIndex, data + readIndex, done, count);
+
+            done += count;
+            writeIndex += count;
+            if (writeIndex == size)
+                writeIndex = 0;
+        }
     }
 
     std::vector<float> buffer;

@@ -1,5 +1,7 @@
 #include "fx/Drive.h"
 
+#include "fx/FastTanh.h"
+
 #include <cmath>
 
 namespace kv
@@ -11,7 +13,7 @@ constexpr float maxDriveDb = 18.0f;
 void saturate (float* samples, int numSamples, float gain, float norm) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = std::tanh (samples[i] * gain) * norm;
+        samples[i] = fastTanh (samples[i] * gain) * norm;
 }
 } // namespace
 
@@ -21,7 +23,7 @@ bool Drive::update (float drivePercent) noexcept
         return false;
 
     gain = std::pow (10.0f, (drivePercent / 100.0f * maxDriveDb) * 0.05f);
-    norm = 1.0f / std::tanh (gain);
+    norm = 1.0f / fastTanh (gain);
     return true;
 }
 

@@ -13,26 +13,19 @@ namespace
 constexpr double presenceQ = 0.9;
 constexpr double maxCentreRatio = 0.49;
 
-struct Coefficients
+// Transposed direct form II.
+struct PeakStep
 {
     float b0, b1, b2, a1, a2;
-};
 
-// Transposed direct form II.
-void filter (float* samples, int numSamples, float& z1, float& z2, const Coefficients& c) noexcept
-{
-    float s1 = z1, s2 = z2;
-    for (int i = 0; i < numSamples; ++i)
+    float operator() (float input, float& z1, float& z2) const noexcept
     {
-        const float input = samples[i];
-        const float output = c.b0 * input + s1;
-        s1 = c.b1 * input - c.a1 * output + s2;
-        s2 = c.b2 * input - c.a2 * output;
-        samples[i] = output;
+        const float output = b0 * input + z1;
+        z1 = b1 * input - a1 * output + z2;
+        z2 = b2 * input - a2 * output;
+        return output;
     }
-    z1 = s1;
-    z2 = s2;
-}
+};
 } // namespace
 
 void PresencePeak::prepare (double sampleRate) noexcept
@@ -67,9 +60,26 @@ bool PresencePeak::update (float frequencyHz, float gainDb) noexcept
 
 void PresencePeak::process (float* left, float* right, int numSamples) noexcept
 {
-    const Coefficients c { b0, b1, b2, a1, a2 };
-    filter (left, numSamples, states[0].z1, states[0].z2, c);
+    const PeakStep step { b0, b1, b2, a1, a2 };
+    float l1 = states[0].z1, l2 = states[0].z2;
+
+    // Both channels in one pass, so their recursions overlap.
     if (right != nullptr)
-        filter (right, numSamples, states[1].z1, states[1].z2, c);
+    {
+        float r1 = states[1].z1, r2 = states[1].z2;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = step (left[i], l1, l2);
+            right[i] = step (right[i], r1, r2);
+        }
+        states[1] = { r1, r2 };
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            left[i] = step (left[i], l1, l2);
+    }
+
+    states[0] = { l1, l2 };
 }
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include "engine/EngineTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -144,18 +145,23 @@ void RoomReverb::Channel::process (float* samples, int numSamples, float wet) no
 {
     const float dryGain = 1.0f - wet;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += chunkSize)
     {
-        const float dry = samples[i];
-        const float delayed = predelay.processPlainDelay (dry);
+        float* dry = samples + start;
+        const int count = std::min (chunkSize, numSamples - start);
 
-        float sum = combs[0].processComb (delayed);
-        sum += combs[1].processComb (delayed);
-        sum += combs[2].processComb (delayed);
-        sum += combs[3].processComb (delayed);
+        predelay.processPlainDelay (dry, delayed.data(), count);
+        for (size_t k = 0; k < combs.size(); ++k)
+            combs[k].processComb (delayed.data(), sum.data(), count, k > 0);
 
-        const float diffused = allpasses[1].processAllpass (allpasses[0].processAllpass (sum * combOutputScale));
-        samples[i] = dryGain * dry + wet * diffused;
+        for (int i = 0; i < count; ++i)
+            sum[(size_t) i] *= combOutputScale;
+
+        for (auto& allpass : allpasses)
+            allpass.processAllpass (sum.data(), count);
+
+        for (int i = 0; i < count; ++i)
+            dry[i] = dryGain * dry[i] + wet * sum[(size_t) i];
     }
 }
 

@@ -50,6 +50,11 @@ private:
         std::array<DelayLine, 2> allpasses;
 
         void process (float* samples, int numSamples, float wet) noexcept;
+
+        // Work buffers for one stretch of a block: the predelayed input and the combs' sum.
+        static constexpr int chunkSize = 256;
+        std::array<float, chunkSize> delayed {};
+        std::array<float, chunkSize> sum {};
     };
 
     std::array<Channel, 2> channels;

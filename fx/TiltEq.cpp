@@ -13,19 +13,19 @@ namespace
 constexpr float crossoverHz = 700.0f;
 constexpr float maxCutoffRatio = 0.49f;
 
-void tilt (float* samples, int numSamples, float& state, float coefficient, float lowGain, float highGain) noexcept
+// One channel's step: a topology-preserving one-pole lowpass and its complement, each with its gain.
+struct TiltStep
 {
-    float s = state;
-    for (int i = 0; i < numSamples; ++i)
+    float coefficient, lowGain, highGain;
+
+    float operator() (float input, float& state) const noexcept
     {
-        const float input = samples[i];
-        const float v = (input - s) * coefficient;
-        const float low = v + s;
-        s = low + v;
-        samples[i] = (input - low) * highGain + low * lowGain;
+        const float v = (input - state) * coefficient;
+        const float low = v + state;
+        state = low + v;
+        return (input - low) * highGain + low * lowGain;
     }
-    state = s;
-}
+};
 } // namespace
 
 void TiltEq::prepare (double sampleRate) noexcept
@@ -51,8 +51,26 @@ bool TiltEq::update (float tiltDb) noexcept
 
 void TiltEq::process (float* left, float* right, int numSamples) noexcept
 {
-    tilt (left, numSamples, states[0], coefficient, lowGain, highGain);
+    const TiltStep step { coefficient, lowGain, highGain };
+    float leftState = states[0];
+
+    // Both channels in one pass, so their recursions overlap.
     if (right != nullptr)
-        tilt (right, numSamples, states[1], coefficient, lowGain, highGain);
+    {
+        float rightState = states[1];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = step (left[i], leftState);
+            right[i] = step (right[i], rightState);
+        }
+        states[1] = rightState;
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            left[i] = step (left[i], leftState);
+    }
+
+    states[0] = leftState;
 }
 } // namespace kv

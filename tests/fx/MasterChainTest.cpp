@@ -1,3 +1,4 @@
+#include "fx/FastTanh.h"
 #include "fx/MasterChain.h"
 #include "fx/SignalMeasure.h"
 
@@ -145,6 +146,21 @@ TEST_F (MasterChainTest, DriveGainAndNormaliserKeepFullScaleAtFullScale)
         EXPECT_NEAR (left[0], 1.0f, 1e-6f);
         EXPECT_NEAR (left[1], -1.0f, 1e-6f);
     }
+}
+
+TEST (FastTanh, FollowsTanhEverywhere)
+{
+    float worst = 0.0f;
+    for (int i = -2000000; i <= 2000000; ++i)
+    {
+        const float x = (float) i * 1.0e-5f;
+        worst = std::max (worst, std::abs (kv::fastTanh (x) - std::tanh (x)));
+    }
+    EXPECT_LT (worst, 1.0e-6f);
+
+    for (float x : { 0.0f, 9.0f, 1.0e4f, -1.0e4f, 1.0e-30f })
+        EXPECT_NEAR (kv::fastTanh (x), std::tanh (x), 1.0e-6f) << x;
+    EXPECT_EQ (kv::fastTanh (-0.3f), -kv::fastTanh (0.3f));
 }
 
 TEST (TransientShaperGain, StaysWithinZeroAndEight)
@@ -339,16 +355,105 @@ TEST (DelayLine, DelaysAreKeptInsideTheLine)
         EXPECT_EQ (line.delay(), c.kept) << c.asked;
     }
 
-    // An impulse comes back after exactly the delay, even at the longest one.
+    // An impulse comes back after exactly the delay, even at the longest one, across the
+    // line's wrap and whatever the block size.
     for (int delay : { 0, 1, 99 })
-    {
-        line.clear();
-        line.setDelay (delay);
-        for (int i = 0; i < 250; ++i)
+        for (int runLength : { 1, 7, 64, 250 })
         {
-            const float out = line.processPlainDelay (i == 3 ? 1.0f : 0.0f);
-            EXPECT_EQ (out, i == 3 + delay ? 1.0f : 0.0f) << "delay " << delay << " sample " << i;
+            line.clear();
+            line.setDelay (delay);
+            std::vector<float> input (250, 0.0f), output (250, 0.0f);
+            input[3] = 1.0f;
+            for (int start = 0; start < 250; start += runLength)
+                line.processPlainDelay (input.data() + start, output.data() + start, std::min (runLength, 250 - start));
+
+            for (int i = 0; i < 250; ++i)
+                ASSERT_EQ (output[(size_t) i], i == 3 + delay ? 1.0f : 0.0f) << "delay " << delay << ", block " << runLength << ", sample " << i;
         }
+}
+
+// The room written plainly from its per-sample formulas, one channel.
+class PlainRoom
+{
+public:
+    PlainRoom (int longLength, int allpassLength)
+        : predelay (longLength), combs (4, Line (longLength)), allpasses (2, Line (allpassLength)) {}
+
+    float step (float dry, int predelaySamples, const kv::RoomDelays& delays, float mix)
+    {
+        predelay.data[(size_t) predelay.write] = dry;
+        predelay.advance();
+        const float p = predelay.at (predelay.write - predelaySamples - 1);
+
+        std::array<float, 4> y {};
+        for (size_t k = 0; k < 4; ++k)
+        {
+            auto& comb = combs[k];
+            y[k] = comb.at (comb.write - delays.combs[k]);
+            comb.data[(size_t) comb.write] = y[k] * 0.85f + p;
+            comb.advance();
+        }
+
+        float s = (((y[0] + y[1]) + y[2]) + y[3]) * 0.07499998807907104f;
+        for (size_t k = 0; k < 2; ++k)
+        {
+            auto& allpass = allpasses[k];
+            const float d = allpass.at (allpass.write - delays.allpasses[k]);
+            const float out = d - 0.5f * s;
+            allpass.data[(size_t) allpass.write] = d * 0.5f + s;
+            allpass.advance();
+            s = out;
+        }
+
+        return (1.0f - mix) * dry + mix * s;
+    }
+
+private:
+    struct Line
+    {
+        explicit Line (int length) : data ((size_t) length, 0.0f) {}
+
+        float at (int index) const { return data[(size_t) (index < 0 ? index + (int) data.size() : index)]; }
+        void advance() { write = (write + 1) % (int) data.size(); }
+
+        std::vector<float> data;
+        int write = 0;
+    };
+
+    Line predelay;
+    std::vector<Line> combs, allpasses;
+};
+
+TEST_F (MasterChainTest, RoomMatchesItsPlainPerSampleFormBitForBit)
+{
+    const float mix = 37.0f;
+    store.set (kv::roomMix, mix);
+    store.set (kv::roomPredelay, 12.0f);
+
+    std::array<PlainRoom, 2> plain { PlainRoom (kv::roomLongLineLength (sampleRate), kv::roomAllpassLineLength (sampleRate)),
+                                     PlainRoom (kv::roomLongLineLength (sampleRate), kv::roomAllpassLineLength (sampleRate)) };
+    const auto left = makeNoise (30000, 0.9f, 12);
+    const auto right = makeNoise (30000, 0.9f, 13);
+    auto chainLeft = left, chainRight = right;
+
+    // Uneven blocks, with the size changing half way.
+    std::mt19937 rng (14);
+    std::uniform_int_distribution<int> blockSizes (1, 700);
+    for (size_t start = 0; start < left.size();)
+    {
+        const float size = start < left.size() / 2 ? 0.42f : 0.9f;
+        store.set (kv::roomSize, size);
+        const int n = std::min (blockSizes (rng), (int) (left.size() - start));
+        chain.updateCoefficients (store.raw());
+        chain.process (chainLeft.data() + start, chainRight.data() + start, n);
+
+        const auto delays = kv::computeRoomDelays (size, sampleRate);
+        for (size_t i = start; i < start + (size_t) n; ++i)
+        {
+            ASSERT_EQ (chainLeft[i], plain[0].step (left[i], 576, delays, mix / 100.0f)) << i;
+            ASSERT_EQ (chainRight[i], plain[1].step (right[i], 576, delays, mix / 100.0f)) << i;
+        }
+        start += (size_t) n;
     }
 }
 
