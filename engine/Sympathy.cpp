@@ -57,6 +57,12 @@ float onePoleCoefficient (double cutoffHz, double sampleRate) noexcept
     return (float) (g / (g + 1.0));
 }
 
+// The noise restarts from this seed whenever a tom's gate opens anew.
+constexpr uint64_t noiseSeedFor (int tom) noexcept
+{
+    return (((uint64_t) tom + 1) * noiseSeedStride) ^ noiseSeedSalt;
+}
+
 // The two toms other than `tom`, in tom order.
 constexpr std::array<int, 2> othersOf (int tom) noexcept
 {
@@ -79,6 +85,7 @@ void Sympathy::reset() noexcept
         state.follower = 0.0f;
         state.gate = 0.0f;
         state.active = false;
+        state.idle = true;
         state.noise = 0;
         state.noiseFilters = {};
         state.fundamental.reset();
@@ -133,65 +140,64 @@ float Sympathy::excitation (int tom, const float* const* send, int index) const 
 
 void Sympathy::process (const float* const* send, float* const* tomScratch, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return;
-
-    // The toms share nothing but the send they read, so each can run the whole block in turn.
-    for (int t = 0; t < numToms; ++t)
-        processTom (t, send, tomScratch[2 * t], tomScratch[2 * t + 1], numSamples);
-}
-
-void Sympathy::processTom (int tom, const float* const* send, float* left, float* right, int numSamples) noexcept
-{
-    auto& state = toms[(size_t) tom];
-    const auto& fundamentalCoeffs = fundamentalCoefficients[(size_t) tom];
-    const auto& detunedCoeffs = detunedCoefficients[(size_t) tom];
-    const float fundamentalShare = (1.0f - tone) * SympathyResonator::damping;
-    const float detunedShare = tone * SympathyResonator::damping;
-    const float leftGain = panLeft[(size_t) tom];
-    const float rightGain = panRight[(size_t) tom];
-    const uint64_t noiseSeed = (((uint64_t) tom + 1) * noiseSeedStride) ^ noiseSeedSalt;
-
+    // Sample by sample with the three toms side by side: their filter chains are independent, so
+    // the processor works on all three at once.
     for (int i = 0; i < numSamples; ++i)
-    {
-        const float e = std::abs (excitation (tom, send, i));
-        if (e > state.follower)
-            state.follower += (e - state.follower) * attack;
-        else
-            state.follower *= release;
-
-        if (state.follower >= threshold && state.follower > 0.0f)
+        for (int t = 0; t < numToms; ++t)
         {
-            state.gate += (1.0f - state.gate) * attack;
-            if (! state.active)
-                state.noise = noiseSeed;    // every new opening plays the same noise from its start
-            state.active = true;
-        }
-        else
-        {
-            state.active = false;
-            state.gate *= release;
-            if (state.gate < gateFloor)
+            float out = 0.0f;
+            if (stepTom (t, std::abs (excitation (t, send, i)), out))
             {
-                state.gate = 0.0f;
-                state.fundamental.reset();
-                state.detuned.reset();
-                state.noiseFilters = {};
-                continue;
+                tomScratch[2 * t][i] += out * panLeft[(size_t) t];
+                tomScratch[2 * t + 1][i] += out * panRight[(size_t) t];
             }
         }
+}
 
-        float drive = whiteNoise (state.noise) * state.follower * state.gate;
-        drive = lowPass (drive, state.noiseFilters[0], noiseFilterCoefficient);
-        drive = lowPass (drive, state.noiseFilters[1], noiseFilterCoefficient);
+bool Sympathy::stepTom (int tom, float level, float& out) noexcept
+{
+    auto& state = toms[(size_t) tom];
 
-        const float ringing = state.fundamental.process (drive, fundamentalCoeffs);
-        const float partial = state.detuned.process (drive, detunedCoeffs);
-        const float out = (fundamentalShare * ringing + detunedShare * partial) * outputScale * amount;
+    if (level > state.follower)
+        state.follower += (level - state.follower) * attack;
+    else
+        state.follower *= release;
 
-        left[i] += out * leftGain;
-        right[i] += out * rightGain;
+    if (state.follower >= threshold && state.follower > 0.0f)
+    {
+        state.gate += (1.0f - state.gate) * attack;
+        if (! state.active)
+            state.noise = noiseSeedFor (tom);    // every new opening plays the same noise from its start
+        state.active = true;
+        state.idle = false;
     }
+    else
+    {
+        state.active = false;
+        if (state.idle)
+            return false;
+
+        state.gate *= release;
+        if (state.gate < gateFloor)
+        {
+            state.gate = 0.0f;
+            state.fundamental.reset();
+            state.detuned.reset();
+            state.noiseFilters = {};
+            state.idle = true;
+            return false;
+        }
+    }
+
+    float drive = whiteNoise (state.noise) * state.follower * state.gate;
+    drive = lowPass (drive, state.noiseFilters[0], noiseFilterCoefficient);
+    drive = lowPass (drive, state.noiseFilters[1], noiseFilterCoefficient);
+
+    const float ringing = state.fundamental.process (drive, fundamentalCoefficients[(size_t) tom]);
+    const float partial = state.detuned.process (drive, detunedCoefficients[(size_t) tom]);
+    out = ((1.0f - tone) * SympathyResonator::damping * ringing + tone * SympathyResonator::damping * partial)
+          * outputScale * amount;
+    return true;
 }
 
 void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, 3>& meters) noexcept

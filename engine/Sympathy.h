@@ -45,13 +45,15 @@ private:
         float follower = 0.0f;
         float gate = 0.0f;
         bool active = false;
+        bool idle = true;       // gate at 0 and every filter state cleared
         uint64_t noise = 0;
         std::array<float, 2> noiseFilters {};
         SympathyResonator fundamental;
         SympathyResonator detuned;
     };
 
-    void processTom (int tom, const float* const* send, float* left, float* right, int numSamples) noexcept;
+    // Advances one tom by one sample; false while the tom is idle and adds nothing.
+    bool stepTom (int tom, float level, float& out) noexcept;
     float excitation (int tom, const float* const* send, int index) const noexcept;
 
     double sampleRate = 44100.0;
