@@ -25,8 +25,7 @@ constexpr int allpassLineMargin = 11;
 
 constexpr float combFeedback = 0.85f;
 constexpr float allpassCoefficient = 0.5f;
-// Keeps the sum of four combs ringing at 0.85 feedback near unity; the value sits one float step
-// below 0.075 on purpose.
+// Scale of the four combs' sum; a hair below 0.075 on purpose (the room's level is fixed by it).
 constexpr float combOutputScale = 0.07499998807907104f;
 
 int roundToSamples (double seconds, double sampleRate) noexcept
