@@ -1,5 +1,6 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/RawParameters.h"
+#include "support/TreeHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,33 +8,7 @@
 
 namespace
 {
-// A processor that only carries a parameter tree built from the layout, so the parameters can be
-// examined exactly as a host sees them without the rest of the instrument.
-struct TreeHolder : juce::AudioProcessor
-{
-    TreeHolder() : tree (*this, nullptr, "Parameters", kv::makeParameterLayout()) {}
-
-    const juce::String getName() const override { return "tree"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::RangedAudioParameter& param (const char* id) { return *tree.getParameter (id); }
-
-    juce::AudioProcessorValueTreeState tree;
-};
+using TreeHolder = kv::test::TreeHolder;
 
 struct ExpectedRow
 {

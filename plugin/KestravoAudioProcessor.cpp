@@ -1,0 +1,131 @@
+#include "plugin/KestravoAudioProcessor.h"
+
+#include "plugin/BusLayout.h"
+#include "plugin/Latency.h"
+#include "plugin/ParameterTable.h"
+#include "presets/KvPresetManager.h"
+#include "ui/KestravoAudioProcessorEditor.h"
+
+namespace
+{
+constexpr double tailSeconds = 3.0;
+const juce::Identifier parameterTreeType { kv::stateRootTag };
+} // namespace
+
+juce::AudioProcessor::BusesProperties KestravoAudioProcessor::makeBusesProperties()
+{
+    BusesProperties buses;
+    for (auto* name : kv::outputBusNames)
+        buses = buses.withOutput (name, juce::AudioChannelSet::stereo(), true);
+    return buses;
+}
+
+KestravoAudioProcessor::KestravoAudioProcessor()
+    : juce::AudioProcessor (makeBusesProperties()),
+      parameters (*this, nullptr, parameterTreeType, kv::makeParameterLayout()),
+      presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters)),
+      frame (raw, editorLink, phrasePlayer)
+{
+    raw.bind (parameters);
+    regenerateFillsIfSeedChanged();
+}
+
+KestravoAudioProcessor::~KestravoAudioProcessor()
+{
+    cancelPendingUpdate();
+    currentSample.store ({});
+    currentSampleView = nullptr;
+    presetManager.reset();
+}
+
+const juce::String KestravoAudioProcessor::getName() const { return "KESTRAVO"; }
+
+void KestravoAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    triggerAsyncUpdate();
+    frame.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    updateReportedLatency (sampleRate);
+}
+
+void KestravoAudioProcessor::releaseResources() {}
+
+void KestravoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    kv::HostBlock host;
+    host.playHead = getPlayHead();
+    host.sample = currentSample.load();
+    host.fillSeed = fillBanks.generatedSeed();
+
+    // Each bus's channels follow those of the buses before it in the host's buffer.
+    int channel = 0;
+    for (int bus = 0; bus < kv::numOutputBuses; ++bus)
+    {
+        const auto* output = getBus (false, bus);
+        const int busChannels = (output != nullptr && output->isEnabled()) ? output->getNumberOfChannels() : 0;
+        if (bus == 0)
+            host.mainChannels = busChannels;
+        else
+            host.tomBusChannel[(size_t) (bus - 1)] = busChannels > 0 ? channel : -1;
+        channel += busChannels;
+    }
+
+    if (frame.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), midi, host))
+        triggerAsyncUpdate();
+}
+
+double KestravoAudioProcessor::getTailLengthSeconds() const { return tailSeconds; }
+bool KestravoAudioProcessor::acceptsMidi() const { return true; }
+bool KestravoAudioProcessor::producesMidi() const { return false; }
+bool KestravoAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* KestravoAudioProcessor::createEditor()
+{
+    return new KestravoAudioProcessorEditor (*this);
+}
+
+bool KestravoAudioProcessor::hasEditor() const { return true; }
+int KestravoAudioProcessor::getNumPrograms() { return 1; }
+int KestravoAudioProcessor::getCurrentProgram() { return 0; }
+void KestravoAudioProcessor::setCurrentProgram (int) {}
+const juce::String KestravoAudioProcessor::getProgramName (int) { return {}; }
+void KestravoAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool KestravoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return kv::isSupportedLayout (layouts);
+}
+
+void KestravoAudioProcessor::handleAsyncUpdate()
+{
+    const double rate = getSampleRate();
+    updateReportedLatency (rate > 0.0 ? rate : kv::fallbackSampleRate);
+    regenerateFillsIfSeedChanged();
+    releaseRetiredSamples();
+}
+
+void KestravoAudioProcessor::publishSample (kv::SamplePtr sample)
+{
+    auto previous = currentSample.exchange (sample);
+    currentSampleView = sample.get();
+    if (previous != nullptr)
+        retiredSamples.push_back (std::move (previous));
+    releaseRetiredSamples();
+}
+
+void KestravoAudioProcessor::releaseRetiredSamples()
+{
+    // Only this list still refers to a sample whose use count is 1: no voice and no block holds it.
+    std::erase_if (retiredSamples, [] (const kv::SamplePtr& sample) { return sample.use_count() == 1; });
+}
+
+void KestravoAudioProcessor::updateReportedLatency (double sampleRate)
+{
+    const int latency = kv::latencyFor (sampleRate, raw.isOn (kv::timingMode));
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void KestravoAudioProcessor::regenerateFillsIfSeedChanged()
+{
+    fillBanks.regenerateFills();
+}
