@@ -1,5 +1,6 @@
 #include "engine/Sympathy.h"
 
+#include "engine/Decibels.h"
 #include "engine/EngineTypes.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace
 constexpr float attackSeconds = 0.001f;
 constexpr float minDecayMs = 40.0f;
 constexpr float noiseCutoffHz = 320.0f;
-constexpr double maxFrequencyRatio = 0.49;     // of the sample rate, for every filter here
+constexpr double maxFrequencyRatio = OnePole::maxCutoffRatio;   // resonators are held below Nyquist too
 constexpr float minTuneHz = 1.0f;              // keeps the tuning-distance logarithms finite
 constexpr float gateFloor = 0.000001f;         // 120 dB below full: the stage falls idle
 constexpr float outputScale = 15.0f;
@@ -24,38 +25,6 @@ constexpr float meterFloorPeak = 0.00001f;
 constexpr float meterSilenceDb = -100.0f;
 constexpr float meterRangeDb = 40.0f;
 constexpr float meterFallShare = 0.2f;         // of the way towards a lower reading, per block
-
-// Levels at or below -60 dB count as silence, as everywhere in the engine.
-float decibelsToGain (float decibels) noexcept
-{
-    return decibels <= -60.0f ? 0.0f : std::pow (10.0f, decibels * 0.05f);
-}
-
-// SplitMix64, top 24 bits as white noise in [-1, 1).
-float whiteNoise (uint64_t& state) noexcept
-{
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    const float u = (float) (z >> 40) * (1.0f / 16777216.0f);
-    return 2.0f * u - 1.0f;
-}
-
-// Topology-preserving one-pole lowpass.
-float lowPass (float x, float& state, float coefficient) noexcept
-{
-    const float v = (x - state) * coefficient;
-    const float y = v + state;
-    state = y + v;
-    return y;
-}
-
-float onePoleCoefficient (double cutoffHz, double sampleRate) noexcept
-{
-    const double g = std::tan (std::numbers::pi * std::min (cutoffHz, maxFrequencyRatio * sampleRate) / sampleRate);
-    return (float) (g / (g + 1.0));
-}
 
 // The noise restarts from this seed whenever a tom's gate opens anew.
 constexpr uint64_t noiseSeedFor (int tom) noexcept
@@ -73,7 +42,9 @@ constexpr std::array<int, 2> othersOf (int tom) noexcept
 void Sympathy::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackSampleRate;
-    noiseFilterCoefficient = onePoleCoefficient (noiseCutoffHz, sampleRate);
+    for (auto& state : toms)
+        for (auto& filter : state.noiseFilters)
+            filter.setup (noiseCutoffHz, sampleRate, false);
     attack = (float) (1.0 - std::exp (-1.0 / (sampleRate * (double) attackSeconds)));
     reset();
 }
@@ -86,8 +57,9 @@ void Sympathy::reset() noexcept
         state.gate = 0.0f;
         state.active = false;
         state.idle = true;
-        state.noise = 0;
-        state.noiseFilters = {};
+        state.noise.seed (0);
+        for (auto& filter : state.noiseFilters)
+            filter.reset();
         state.fundamental.reset();
         state.detuned.reset();
     }
@@ -119,7 +91,7 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
                 : 1.0f / (std::abs (std::log2 (tunings[(size_t) t] / tunings[(size_t) j])) + 1.0f);
 
     amount = params[sympathyAmount] / 100.0f;
-    threshold = decibelsToGain (params[sympathyThresh]);
+    threshold = dbToGain (params[sympathyThresh]);
     tone = params[sympathyTone];
 
     const double decayMs = std::max (params[sympathyDecay], minDecayMs);
@@ -167,7 +139,7 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
     {
         state.gate += (1.0f - state.gate) * attack;
         if (! state.active)
-            state.noise = noiseSeedFor (tom);    // every new opening plays the same noise from its start
+            state.noise.seed (noiseSeedFor (tom));   // every new opening plays the same noise from its start
         state.active = true;
         state.idle = false;
     }
@@ -183,15 +155,16 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
             state.gate = 0.0f;
             state.fundamental.reset();
             state.detuned.reset();
-            state.noiseFilters = {};
+            for (auto& filter : state.noiseFilters)
+                filter.reset();
             state.idle = true;
             return false;
         }
     }
 
-    float drive = whiteNoise (state.noise) * state.follower * state.gate;
-    drive = lowPass (drive, state.noiseFilters[0], noiseFilterCoefficient);
-    drive = lowPass (drive, state.noiseFilters[1], noiseFilterCoefficient);
+    float drive = state.noise.next() * state.follower * state.gate;
+    drive = state.noiseFilters[0].process (drive);
+    drive = state.noiseFilters[1].process (drive);
 
     const float ringing = state.fundamental.process (drive, fundamentalCoefficients[(size_t) tom]);
     const float partial = state.detuned.process (drive, detunedCoefficients[(size_t) tom]);

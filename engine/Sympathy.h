@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/NoiseSource.h"
+#include "engine/OnePole.h"
 #include "engine/SympathyResonator.h"
 #include "plugin/RawParameters.h"
 
@@ -46,8 +48,8 @@ private:
         float gate = 0.0f;
         bool active = false;
         bool idle = true;       // gate at 0 and every filter state cleared
-        uint64_t noise = 0;
-        std::array<float, 2> noiseFilters {};
+        NoiseSource noise;
+        std::array<OnePole, 2> noiseFilters {};      // lowpass at 320 Hz
         SympathyResonator fundamental;
         SympathyResonator detuned;
     };
@@ -57,7 +59,6 @@ private:
     float excitation (int tom, const float* const* send, int index) const noexcept;
 
     double sampleRate = 44100.0;
-    float noiseFilterCoefficient = 0.0f;
     std::array<TomState, 3> toms {};
 
     // Per-block values.
