@@ -180,7 +180,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
 
     if (resonance.isActive() && n > 0)
         resonance.process (sendChannels.data(), scratchChannels.data(), n);
-    resonance.updateMeters (link.sympathyMeter);
+    resonance.updateMeters (sendChannels.data(), n, link.sympathyMeter);
 
     writeOutputs (channels, numChannels, n, host);
 
