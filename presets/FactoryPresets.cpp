@@ -165,7 +165,7 @@ std::vector<std::pair<Param, double>> rowValues (int genreIndex, int slot)
 
     // Long-decay genres are scaled so that their longest tom 1 decay sits exactly at the
     // parameter's maximum, keeping the three toms in proportion.
-    const double longestDecay = parameterSpec (tom1Decay).maxValue;
+    const double longestDecay = parameterRow (tom1Decay).maxValue;
     const auto decayAtLastSlot = base.decay[0] * decayFactor.back();
     const auto decayScale = decayAtLastSlot > longestDecay ? longestDecay / decayAtLastSlot : 1.0;
 
@@ -204,7 +204,7 @@ BuiltTable buildTable()
 
             auto& values = table.values[r];
             for (size_t i = 0; i < row.size(); ++i)
-                values[i] = { parameterSpec (row[i].first).id, roundToHundredths (row[i].second) };
+                values[i] = { parameterRow (row[i].first).id, roundToHundredths (row[i].second) };
 
             std::sort (values.begin(), values.begin() + (std::ptrdiff_t) row.size(), [] (const PresetValue& a, const PresetValue& b)
             {

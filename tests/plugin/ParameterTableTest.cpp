@@ -138,20 +138,20 @@ TEST (ParameterTable, EveryEngineSlotAppearsExactlyOnce)
 {
     std::set<int> slots;
     std::set<std::string> ids;
-    for (const auto& spec : kv::parameterTable())
+    for (const auto& row : kv::parameterTable())
     {
-        slots.insert ((int) spec.slot);
-        ids.insert (spec.id);
-        EXPECT_STREQ (kv::parameterSpec (spec.slot).id, spec.id);
+        slots.insert ((int) row.slot);
+        ids.insert (row.id);
+        EXPECT_STREQ (kv::parameterRow (row.slot).id, row.id);
     }
     EXPECT_EQ (slots.size(), 83u);
     EXPECT_EQ (ids.size(), 83u);
 
     // The engine's table starts with the per-tom families and ends with the master chain.
-    EXPECT_STREQ (kv::parameterSpec (kv::tomTune (2)).id, "tom_3_tune");
-    EXPECT_STREQ (kv::parameterSpec (kv::tomPan (0)).id, "tom_1_pan");
-    EXPECT_STREQ (kv::parameterSpec (kv::fluxSkinManual).id, "flux_skin_manual");
-    EXPECT_STREQ (kv::parameterSpec (kv::outLevel).id, "out_level");
+    EXPECT_STREQ (kv::parameterRow (kv::tomTune (2)).id, "tom_3_tune");
+    EXPECT_STREQ (kv::parameterRow (kv::tomPan (0)).id, "tom_1_pan");
+    EXPECT_STREQ (kv::parameterRow (kv::fluxSkinManual).id, "flux_skin_manual");
+    EXPECT_STREQ (kv::parameterRow (kv::outLevel).id, "out_level");
 }
 
 TEST (ParameterTable, SkewedFamiliesPutTheirCentreAtTheMiddle)

@@ -52,8 +52,8 @@ TEST (PluginState, EveryParameterAndTheLocksRoundTrip)
 
     KestravoAudioProcessor target;
     target.setStateInformation (block.getData(), (int) block.getSize());
-    for (const auto& spec : kv::parameterTable())
-        EXPECT_FLOAT_EQ (target.getRawParameters()[spec.slot], source.getRawParameters()[spec.slot]) << spec.id;
+    for (const auto& row : kv::parameterTable())
+        EXPECT_FLOAT_EQ (target.getRawParameters()[row.slot], source.getRawParameters()[row.slot]) << row.id;
     EXPECT_EQ (target.getFillBanks().getPhraseLocks(), source.getFillBanks().getPhraseLocks());
 }
 
@@ -169,6 +169,6 @@ TEST (PluginState, ValuesThatAreNotNumbersTakeTheirDefaults)
     EXPECT_FLOAT_EQ (raw[kv::tom3Tune], 210.0f);
     EXPECT_FLOAT_EQ (raw[kv::drive], 100.0f);     // clamped to its range
     EXPECT_FLOAT_EQ (raw[kv::pitch], -3.5f);
-    for (const auto& spec : kv::parameterTable())
-        EXPECT_TRUE (std::isfinite (raw[spec.slot])) << spec.id;
+    for (const auto& row : kv::parameterTable())
+        EXPECT_TRUE (std::isfinite (raw[row.slot])) << row.id;
 }

@@ -37,11 +37,11 @@ float valueOf (int index, const char* id)
     return pair != nullptr ? pair->value : std::nanf ("");
 }
 
-const kv::ParameterSpec* specFor (const char* id)
+const kv::ParameterRow* rowFor (const char* id)
 {
-    for (const auto& spec : kv::parameterTable())
-        if (std::strcmp (spec.id, id) == 0)
-            return &spec;
+    for (const auto& row : kv::parameterTable())
+        if (std::strcmp (row.id, id) == 0)
+            return &row;
     return nullptr;
 }
 } // namespace
@@ -122,11 +122,11 @@ TEST (FactoryPresets, EveryRowIsSortedLegalAndLeavesTheUntouchedFamiliesAlone)
                 EXPECT_LT (std::strcmp (row.values[i - 1].id, pair.id), 0) << "sorted, each ID once";
             }
 
-            const auto* spec = specFor (pair.id);
-            ASSERT_NE (spec, nullptr) << pair.id;
+            const auto* parameter = rowFor (pair.id);
+            ASSERT_NE (parameter, nullptr) << pair.id;
             EXPECT_NE (std::strncmp (pair.id, "sample_", 7), 0) << pair.id;
-            EXPECT_GE (pair.value, spec->minValue) << pair.id;
-            EXPECT_LE (pair.value, spec->maxValue) << pair.id;
+            EXPECT_GE (pair.value, parameter->minValue) << pair.id;
+            EXPECT_LE (pair.value, parameter->maxValue) << pair.id;
             EXPECT_NEAR (pair.value * 100.0f, std::round (pair.value * 100.0f), 0.01f) << pair.id << " has two decimals";
         }
 

@@ -41,8 +41,8 @@ struct TreeHolder : juce::AudioProcessor
     std::map<juce::String, float> snapshot()
     {
         std::map<juce::String, float> values;
-        for (const auto& spec : kv::parameterTable())
-            values[spec.id] = get (spec.id);
+        for (const auto& row : kv::parameterTable())
+            values[row.id] = get (row.id);
         return values;
     }
 
