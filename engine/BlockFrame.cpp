@@ -142,7 +142,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
         timing.position = (double) samplesProcessed / timing.sampleRate * transport.tempo / 60.0;
     link.transportRunning.store (timing.transportRunning(), std::memory_order_relaxed);
 
-    phrase.beginBlock (timing);
+    phrase.beginBlock (timing, n);
 
     link.uiNotes.drain ([this] (const UiNoteQueue::Note& note)
     {
@@ -178,9 +178,11 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
 
     startDueHits (n);
 
+    // Only sounding voices write into the send: without them it holds silence and is not scanned.
+    const float* const* send = voicesRendered ? sendChannels.data() : nullptr;
     if (resonance.isActive() && n > 0)
         resonance.process (sendChannels.data(), scratchChannels.data(), n);
-    resonance.updateMeters (link.sympathyMeter);
+    resonance.updateMeters (send, n, link.sympathyMeter);
 
     writeOutputs (channels, numChannels, n, host);
 
@@ -224,6 +226,7 @@ void BlockFrame::strikeTom (int note, int tom, float velocity, int offset) noexc
 
 void BlockFrame::startDueHits (int numSamples) noexcept
 {
+    voicesRendered = false;
     const int numDue = queue.collectDue (samplesProcessed, numSamples, dueHits);
     const int32_t soloMask = link.soloMask.load (std::memory_order_relaxed);
 
@@ -247,8 +250,11 @@ void BlockFrame::startDueHits (int numSamples) noexcept
 
 void BlockFrame::renderVoices (int start, int length) noexcept
 {
-    if (length > 0)
+    if (length > 0 && voices.numActiveVoices() > 0)
+    {
         voices.render (start, length, scratchChannels.data(), sendChannels.data());
+        voicesRendered = true;
+    }
 }
 
 void BlockFrame::writeOutputs (float* const* channels, int numChannels, int n, const HostBlock& host) noexcept

@@ -97,6 +97,7 @@ private:
     int32_t strikesMade = 0;
     int lastTimingFlag = -1;
     int hostBlockLength = 0;
+    bool voicesRendered = false;    // some voice wrote into the scratch and send channels this slice
 
     // Valid during a slice: the timing the strikes of this slice are placed with.
     BlockTiming timing;

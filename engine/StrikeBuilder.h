@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineTypes.h"
+#include "engine/FluxWear.h"
 #include "plugin/RawParameters.h"
 
 namespace kv
@@ -10,4 +11,7 @@ namespace kv
 // mode's delay. Increments `hitCounter`. Pushing the hit and stamping the note are the caller's.
 ScheduledHit makeStrike (int note, int tom, float velocity, int offset, const BlockTiming& timing,
                          const RawParameters& params, int64_t sampleCounter, int32_t& hitCounter) noexcept;
+
+// The velocity's effect on tone, level and skin, after the velocity curve.
+VelocityTerms computeVelocityTerms (float velocity, const RawParameters& params) noexcept;
 } // namespace kv

@@ -1,11 +1,194 @@
 #include "engine/Sympathy.h"
 
+#include "engine/Decibels.h"
+#include "engine/EngineTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace kv
 {
-void Sympathy::prepare (double) {}
-void Sympathy::reset() noexcept {}
-void Sympathy::beginBlock (const RawParameters&) noexcept {}
-bool Sympathy::isActive() const noexcept { return false; }
-void Sympathy::process (const float* const*, float* const*, int) noexcept {}
-void Sympathy::updateMeters (std::array<std::atomic<float>, 3>&) noexcept {}
+namespace
+{
+constexpr float attackSeconds = 0.001f;
+constexpr float minDecayMs = 40.0f;
+constexpr float noiseCutoffHz = 320.0f;
+constexpr double maxFrequencyRatio = OnePole::maxCutoffRatio;   // resonators are held below Nyquist too
+constexpr float minTuneHz = 1.0f;              // keeps the tuning-distance logarithms finite
+constexpr float gateFloor = 0.000001f;         // 120 dB below full: the stage falls idle
+constexpr float outputScale = 15.0f;
+constexpr uint64_t noiseSeedStride = 40503;
+constexpr uint64_t noiseSeedSalt = 0x53594D50;
+
+constexpr float meterFloorPeak = 0.00001f;
+constexpr float meterSilenceDb = -100.0f;
+constexpr float meterRangeDb = 40.0f;
+constexpr float meterFallShare = 0.2f;         // of the way towards a lower reading, per block
+
+// The noise restarts from this seed whenever a tom's gate opens anew.
+constexpr uint64_t noiseSeedFor (int tom) noexcept
+{
+    return (((uint64_t) tom + 1) * noiseSeedStride) ^ noiseSeedSalt;
+}
+
+// The two toms other than `tom`, in tom order.
+constexpr std::array<int, 2> othersOf (int tom) noexcept
+{
+    return { tom == 0 ? 1 : 0, tom == 2 ? 1 : 2 };
+}
+} // namespace
+
+void Sympathy::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackSampleRate;
+    for (auto& state : toms)
+        for (auto& filter : state.noiseFilters)
+            filter.setup (noiseCutoffHz, sampleRate, false);
+    attack = (float) (1.0 - std::exp (-1.0 / (sampleRate * (double) attackSeconds)));
+    reset();
+}
+
+void Sympathy::reset() noexcept
+{
+    for (auto& state : toms)
+    {
+        state.follower = 0.0f;
+        state.gate = 0.0f;
+        state.active = false;
+        state.idle = true;
+        state.noise.seed (0);
+        for (auto& filter : state.noiseFilters)
+            filter.reset();
+        state.fundamental.reset();
+        state.detuned.reset();
+    }
+}
+
+void Sympathy::beginBlock (const RawParameters& params) noexcept
+{
+    const double detuneRatio = std::pow (2.0, (double) params[bodyDetune] / 12.0);
+    const double maxFrequency = maxFrequencyRatio * sampleRate;
+
+    std::array<float, numToms> tunings {};
+    for (int t = 0; t < numToms; ++t)
+    {
+        tunings[(size_t) t] = std::max (params[tomTune (t)], minTuneHz);
+
+        const double f = tunings[(size_t) t];
+        fundamentalCoefficients[(size_t) t] = SympathyResonator::coefficientsFor (std::min (f, maxFrequency), sampleRate);
+        detunedCoefficients[(size_t) t] = SympathyResonator::coefficientsFor (std::min (f * detuneRatio, maxFrequency), sampleRate);
+
+        const float angle = (std::clamp (params[tomPan (t)], -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+        panLeft[(size_t) t] = std::cos (angle);
+        panRight[(size_t) t] = std::sin (angle);
+    }
+
+    // Close tunings ring along strongly: equal weighs 1, an octave apart 1/2, two octaves 1/3.
+    for (int t = 0; t < numToms; ++t)
+        for (int j = 0; j < numToms; ++j)
+            weights[(size_t) t][(size_t) j] = t == j ? 0.0f
+                : 1.0f / (std::abs (std::log2 (tunings[(size_t) t] / tunings[(size_t) j])) + 1.0f);
+
+    amount = params[sympathyAmount] / 100.0f;
+    threshold = dbToGain (params[sympathyThresh]);
+    tone = params[sympathyTone];
+
+    const double decayMs = std::max (params[sympathyDecay], minDecayMs);
+    release = (float) std::exp (-std::log (1000.0) / (decayMs * 0.001 * sampleRate));
+}
+
+bool Sympathy::isActive() const noexcept
+{
+    return amount > 0.0f;
+}
+
+float Sympathy::excitation (int tom, const float* const* send, int index) const noexcept
+{
+    const auto others = othersOf (tom);
+    const auto& w = weights[(size_t) tom];
+    return send[others[0]][index] * w[(size_t) others[0]] + send[others[1]][index] * w[(size_t) others[1]];
+}
+
+void Sympathy::process (const float* const* send, float* const* tomScratch, int numSamples) noexcept
+{
+    // Sample by sample with the three toms side by side: their filter chains are independent, so
+    // the processor works on all three at once.
+    for (int i = 0; i < numSamples; ++i)
+        for (int t = 0; t < numToms; ++t)
+        {
+            float out = 0.0f;
+            if (stepTom (t, std::abs (excitation (t, send, i)), out))
+            {
+                tomScratch[2 * t][i] += out * panLeft[(size_t) t];
+                tomScratch[2 * t + 1][i] += out * panRight[(size_t) t];
+            }
+        }
+}
+
+bool Sympathy::stepTom (int tom, float level, float& out) noexcept
+{
+    auto& state = toms[(size_t) tom];
+
+    if (level > state.follower)
+        state.follower += (level - state.follower) * attack;
+    else
+        state.follower *= release;
+
+    if (state.follower >= threshold && state.follower > 0.0f)
+    {
+        state.gate += (1.0f - state.gate) * attack;
+        if (! state.active)
+            state.noise.seed (noiseSeedFor (tom));   // every new opening plays the same noise from its start
+        state.active = true;
+        state.idle = false;
+    }
+    else
+    {
+        state.active = false;
+        if (state.idle)
+            return false;
+
+        state.gate *= release;
+        if (state.gate < gateFloor)
+        {
+            state.gate = 0.0f;
+            state.fundamental.reset();
+            state.detuned.reset();
+            for (auto& filter : state.noiseFilters)
+                filter.reset();
+            state.idle = true;
+            return false;
+        }
+    }
+
+    float drive = state.noise.next() * state.follower * state.gate;
+    drive = state.noiseFilters[0].process (drive);
+    drive = state.noiseFilters[1].process (drive);
+
+    const float ringing = state.fundamental.process (drive, fundamentalCoefficients[(size_t) tom]);
+    const float partial = state.detuned.process (drive, detunedCoefficients[(size_t) tom]);
+    out = ((1.0f - tone) * SympathyResonator::damping * ringing + tone * SympathyResonator::damping * partial)
+          * outputScale * amount;
+    return true;
+}
+
+void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, 3>& meters) noexcept
+{
+    for (int t = 0; t < numToms; ++t)
+    {
+        float peak = 0.0f;
+        if (send != nullptr)
+            for (int i = 0; i < numSamples; ++i)
+                peak = std::max (peak, std::abs (excitation (t, send, i)));
+
+        const float level = peak > meterFloorPeak ? 20.0f * std::log10 (peak) : meterSilenceDb;
+        const float target = std::clamp ((level + meterRangeDb) / meterRangeDb, 0.0f, 1.0f);
+
+        auto& meter = meters[(size_t) t];
+        const float current = meter.load (std::memory_order_relaxed);
+        meter.store (target > current ? target : current + (target - current) * meterFallShare,
+                     std::memory_order_relaxed);
+    }
+}
 } // namespace kv

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "engine/NoiseSource.h"
+#include "engine/OnePole.h"
+#include "engine/SympathyResonator.h"
 #include "plugin/RawParameters.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace kv
 {
-// Sympathetic resonance: each tom rings along with what the other two send it.
+// Sympathetic resonance: each tom rings along with what the other two send it. The excitation,
+// weighted by how close the tunings are, drives a follower; above the threshold it opens a gate
+// on a noise source that rings through narrow resonators at the tom's fundamental and at its
+// detuned body partial.
 class Sympathy
 {
 public:
@@ -22,10 +29,48 @@ public:
     // True when the stage runs this block (amount above 0).
     bool isActive() const noexcept;
 
-    // Reads the three send channels and adds the resonance into the six tom scratch channels.
+    // Reads the three send channels and adds the resonance into the six tom scratch channels
+    // (channel 2t is tom t's left, 2t + 1 its right).
     void process (const float* const* send, float* const* tomScratch, int numSamples) noexcept;
 
-    // Publishes the excitation each tom received; called every block, even when inactive.
-    void updateMeters (std::array<std::atomic<float>, 3>& meters) noexcept;
+    // Publishes the excitation each tom received this block, whatever the amount and threshold;
+    // called every block, also for an empty one (a meter that receives nothing falls towards 0).
+    void updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, 3>& meters) noexcept;
+
+    // The state of one tom, for inspection.
+    float follower (int tom) const noexcept { return toms[(size_t) tom].follower; }
+    float gate (int tom) const noexcept { return toms[(size_t) tom].gate; }
+
+private:
+    struct TomState
+    {
+        float follower = 0.0f;
+        float gate = 0.0f;
+        bool active = false;
+        bool idle = true;       // gate at 0 and every filter state cleared
+        NoiseSource noise;
+        std::array<OnePole, 2> noiseFilters {};      // lowpass at 320 Hz
+        SympathyResonator fundamental;
+        SympathyResonator detuned;
+    };
+
+    // Advances one tom by one sample; false while the tom is idle and adds nothing.
+    bool stepTom (int tom, float level, float& out) noexcept;
+    float excitation (int tom, const float* const* send, int index) const noexcept;
+
+    double sampleRate = 44100.0;
+    std::array<TomState, 3> toms {};
+
+    // Per-block values.
+    std::array<std::array<float, 3>, 3> weights {};   // weights[t][j]: share of tom j's send tom t receives
+    std::array<SvfCoefficients, 3> fundamentalCoefficients {};
+    std::array<SvfCoefficients, 3> detunedCoefficients {};
+    std::array<float, 3> panLeft {};
+    std::array<float, 3> panRight {};
+    float amount = 0.0f;
+    float threshold = 1.0f;
+    float tone = 0.0f;
+    float release = 0.0f;
+    float attack = 0.0f;
 };
 } // namespace kv

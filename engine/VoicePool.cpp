@@ -1,19 +1,140 @@
 #include "engine/VoicePool.h"
 
+#include "engine/VoiceSettings.h"
+
+#include <algorithm>
+
 namespace kv
 {
-void VoicePool::prepare (double) {}
-
-void VoicePool::startVoice (const ScheduledHit& hit, const RawParameters&, int32_t, const SamplePtr&, const SampleView&,
-                            EditorLink& link) noexcept
+namespace
 {
-    for (size_t i = 0; i < numDeviations; ++i)
-        link.lastHitDeviations[i].store (hit.params.deviations[i], std::memory_order_relaxed);
+// The oldest of the slots that `eligible` accepts (largest age, ties to the highest index), or -1.
+template <typename Slots, typename Eligible>
+int oldestOf (const Slots& slots, Eligible&& eligible) noexcept
+{
+    int chosen = -1;
+    for (int i = 0; i < (int) slots.size(); ++i)
+        if (eligible (slots[(size_t) i])
+            && (chosen < 0 || slots[(size_t) i].voice.getAge() >= slots[(size_t) chosen].voice.getAge()))
+            chosen = i;
+    return chosen;
 }
 
-void VoicePool::render (int, int, float* const*, float* const*) noexcept {}
+template <typename Slots>
+int lowestInactive (const Slots& slots) noexcept
+{
+    for (int i = 0; i < (int) slots.size(); ++i)
+        if (! slots[(size_t) i].voice.isActive())
+            return i;
+    return -1;
+}
 
-float VoicePool::samplePlayhead() const noexcept { return -1.0f; }
+bool isTom (int tom) noexcept
+{
+    return tom >= 0 && tom < numToms;
+}
+} // namespace
 
-int VoicePool::numActiveVoices() const noexcept { return 0; }
+void VoicePool::prepare (double sampleRate)
+{
+    const auto clear = [sampleRate] (Slot& slot)
+    {
+        slot.voice.prepare (sampleRate);
+        slot.tom = freeVoice;
+        slot.sample.reset();
+    };
+
+    std::for_each (main.begin(), main.end(), clear);
+    std::for_each (fade.begin(), fade.end(), clear);
+}
+
+int VoicePool::chooseMainVoice (int tom) const noexcept
+{
+    if (const int unused = lowestInactive (main); unused >= 0)
+        return unused;
+
+    if (const int sameTom = oldestOf (main, [tom] (const Slot& s) { return s.tom == tom; }); sameTom >= 0)
+        return sameTom;
+
+    return oldestOf (main, [] (const Slot&) { return true; });
+}
+
+int VoicePool::chooseFadeVoice() const noexcept
+{
+    if (const int unused = lowestInactive (fade); unused >= 0)
+        return unused;
+
+    return oldestOf (fade, [] (const Slot&) { return true; });
+}
+
+int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params, int32_t soloMask,
+                           const SamplePtr& sample, const SampleView& view, EditorLink& link) noexcept
+{
+    const int tom = std::clamp ((int) hit.request.tom, 0, numToms - 1);
+    const int index = chooseMainVoice (tom);
+    auto& slot = main[(size_t) index];
+
+    // A stolen sound is not cut: its copy fades out over a few milliseconds so it does not click.
+    if (slot.voice.isActive())
+    {
+        auto& faded = fade[(size_t) chooseFadeVoice()];
+        faded.voice = slot.voice;
+        faded.voice.beginFade();
+        faded.tom = slot.tom;
+        faded.sample = slot.sample;
+    }
+
+    slot.voice.start (readVoiceSettings (params, tom, soloMask), hit.params, view);
+    slot.tom = tom;
+
+    for (size_t d = 0; d < numDeviations; ++d)
+        link.lastHitDeviations[d].store (hit.params.deviations[d], std::memory_order_relaxed);
+
+    if (view.present)
+        slot.sample = sample;
+    else
+        slot.sample.reset();
+
+    return index;
+}
+
+void VoicePool::render (int start, int length, float* const* tomScratch, float* const* send) noexcept
+{
+    for (auto& slot : main)
+    {
+        if (! isTom (slot.tom))
+            continue;
+
+        const auto t = (size_t) slot.tom;
+        renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], send != nullptr ? send[t] : nullptr, start, length);
+        if (! slot.voice.isActive())
+            slot.tom = freeVoice;
+    }
+
+    for (auto& slot : fade)
+    {
+        if (! isTom (slot.tom))
+            continue;
+
+        const auto t = (size_t) slot.tom;
+        renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], nullptr, start, length);
+        if (! slot.voice.isActive())
+            slot.tom = freeVoice;
+    }
+}
+
+float VoicePool::samplePlayhead() const noexcept
+{
+    float furthest = -1.0f;
+    for (const auto& slot : main)
+        if (isTom (slot.tom))
+            furthest = std::max (furthest, slot.voice.samplePlayhead());
+    return furthest;
+}
+
+int VoicePool::numActiveVoices() const noexcept
+{
+    const auto sounding = [] (const Slot& s) { return s.voice.isActive(); };
+    return (int) (std::count_if (main.begin(), main.end(), sounding) + std::count_if (fade.begin(), fade.end(), sounding));
+}
 } // namespace kv

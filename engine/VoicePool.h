@@ -3,7 +3,10 @@
 #include "engine/EditorLink.h"
 #include "engine/EngineTypes.h"
 #include "engine/SampleView.h"
+#include "engine/TomVoice.h"
 #include "plugin/RawParameters.h"
+
+#include <array>
 
 namespace kv
 {
@@ -11,21 +14,46 @@ namespace kv
 class VoicePool
 {
 public:
-    // Gives every voice the rate, clears its running state and marks every voice free.
+    static constexpr int freeVoice = -1;
+
+    // Gives every voice the rate, clears its running state, marks every voice free and lets go of
+    // the samples the voices held.
     void prepare (double sampleRate);
 
     // Starts a voice for a due hit: picks or steals one (handing a stolen sound to a fade voice),
-    // applies the solo mask, publishes the hit's deviations into `link`.
-    void startVoice (const ScheduledHit& hit, const RawParameters& params, int32_t soloMask,
-                     const SamplePtr& sample, const SampleView& view, EditorLink& link) noexcept;
+    // applies the solo mask, publishes the hit's deviations into `link`. Returns the main voice used.
+    int startVoice (const ScheduledHit& hit, const RawParameters& params, int32_t soloMask,
+                    const SamplePtr& sample, const SampleView& view, EditorLink& link) noexcept;
 
     // Adds every sounding voice into the tom scratch channels (six: left and right per tom) and the
-    // sympathy send channels (three, main voices only) over [start, start + length).
+    // sympathy send channels (three, main voices only; `send` may be null) over [start, start + length).
     void render (int start, int length, float* const* tomScratch, float* const* send) noexcept;
 
     // Position 0..1 of the furthest-advanced sample among the main voices, or -1.
     float samplePlayhead() const noexcept;
 
+    // Main and fade voices currently sounding.
     int numActiveVoices() const noexcept;
+
+    const TomVoice& mainVoice (int index) const noexcept { return main[(size_t) index].voice; }
+    const TomVoice& fadeVoice (int index) const noexcept { return fade[(size_t) index].voice; }
+    int mainVoiceTom (int index) const noexcept { return main[(size_t) index].tom; }
+    int fadeVoiceTom (int index) const noexcept { return fade[(size_t) index].tom; }
+    const SamplePtr& mainVoiceSample (int index) const noexcept { return main[(size_t) index].sample; }
+    const SamplePtr& fadeVoiceSample (int index) const noexcept { return fade[(size_t) index].sample; }
+
+private:
+    struct Slot
+    {
+        TomVoice voice;
+        int tom = freeVoice;
+        SamplePtr sample;   // keeps the sample the voice reads alive
+    };
+
+    int chooseMainVoice (int tom) const noexcept;
+    int chooseFadeVoice() const noexcept;
+
+    std::array<Slot, numMainVoices> main;
+    std::array<Slot, numFadeVoices> fade;
 };
 } // namespace kv

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "fx/Drive.h"
+#include "fx/PresencePeak.h"
+#include "fx/RoomReverb.h"
+#include "fx/TiltEq.h"
+#include "fx/TransientShaper.h"
 #include "plugin/RawParameters.h"
 
 namespace kv
 {
 // The main mix's chain: drive, transient shaper, tilt EQ, presence peak, room, output gain.
+// A stage whose parameters sit at their neutral value is skipped and keeps its state, so neutral
+// settings pass the mix through untouched.
 class MasterChain
 {
 public:
@@ -17,5 +24,23 @@ public:
 
     // Processes the main mix in place; `right` is null for a mono main output.
     void process (float* left, float* right, int numSamples) noexcept;
+
+    const Drive& getDrive() const noexcept { return driveStage; }
+    const RoomReverb& getRoom() const noexcept { return roomStage; }
+
+private:
+    Drive driveStage;
+    TransientShaper transientStage;
+    TiltEq tiltStage;
+    PresencePeak presenceStage;
+    RoomReverb roomStage;
+    float outputGain = 1.0f;
+
+    bool driveOn = false;
+    bool transientOn = false;
+    bool tiltOn = false;
+    bool presenceOn = false;
+    bool roomOn = false;
+    bool outputOn = false;
 };
 } // namespace kv

@@ -3,12 +3,13 @@
 #include "plugin/BusLayout.h"
 #include "plugin/Latency.h"
 #include "plugin/ParameterTable.h"
+#include "presets/KvPresetManager.h"
 #include "ui/KestravoAudioProcessorEditor.h"
 
 namespace
 {
 constexpr double tailSeconds = 3.0;
-const juce::Identifier parameterTreeType { "Parameters" };
+const juce::Identifier parameterTreeType { kv::stateRootTag };
 } // namespace
 
 juce::AudioProcessor::BusesProperties KestravoAudioProcessor::makeBusesProperties()
@@ -22,6 +23,7 @@ juce::AudioProcessor::BusesProperties KestravoAudioProcessor::makeBusesPropertie
 KestravoAudioProcessor::KestravoAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameters (*this, nullptr, parameterTreeType, kv::makeParameterLayout()),
+      presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters)),
       frame (raw, editorLink, phrasePlayer)
 {
     raw.bind (parameters);
@@ -32,6 +34,8 @@ KestravoAudioProcessor::~KestravoAudioProcessor()
 {
     cancelPendingUpdate();
     currentSample.store ({});
+    currentSampleView = nullptr;
+    presetManager.reset();
 }
 
 const juce::String KestravoAudioProcessor::getName() const { return "KESTRAVO"; }
@@ -50,7 +54,7 @@ void KestravoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     kv::HostBlock host;
     host.playHead = getPlayHead();
     host.sample = currentSample.load();
-    host.fillSeed = fillSeed.load (std::memory_order_relaxed);
+    host.fillSeed = fillBanks.generatedSeed();
 
     // Each bus's channels follow those of the buses before it in the host's buffer.
     int channel = 0;
@@ -86,21 +90,6 @@ void KestravoAudioProcessor::setCurrentProgram (int) {}
 const juce::String KestravoAudioProcessor::getProgramName (int) { return {}; }
 void KestravoAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void KestravoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const auto state = parameters.copyState();
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes); xml != nullptr && xml->hasTagName (parameters.state.getType()))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
-
-    triggerAsyncUpdate();
-}
-
 bool KestravoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return kv::isSupportedLayout (layouts);
@@ -111,6 +100,22 @@ void KestravoAudioProcessor::handleAsyncUpdate()
     const double rate = getSampleRate();
     updateReportedLatency (rate > 0.0 ? rate : kv::fallbackSampleRate);
     regenerateFillsIfSeedChanged();
+    releaseRetiredSamples();
+}
+
+void KestravoAudioProcessor::publishSample (kv::SamplePtr sample)
+{
+    auto previous = currentSample.exchange (sample);
+    currentSampleView = sample.get();
+    if (previous != nullptr)
+        retiredSamples.push_back (std::move (previous));
+    releaseRetiredSamples();
+}
+
+void KestravoAudioProcessor::releaseRetiredSamples()
+{
+    // Only this list still refers to a sample whose use count is 1: no voice and no block holds it.
+    std::erase_if (retiredSamples, [] (const kv::SamplePtr& sample) { return sample.use_count() == 1; });
 }
 
 void KestravoAudioProcessor::updateReportedLatency (double sampleRate)
@@ -122,6 +127,5 @@ void KestravoAudioProcessor::updateReportedLatency (double sampleRate)
 
 void KestravoAudioProcessor::regenerateFillsIfSeedChanged()
 {
-    // The fill generator hooks in here: rebuild the twelve fills when the phrase seed moved.
-    fillSeed.store ((int) raw[kv::phraseSeed], std::memory_order_relaxed);
+    fillBanks.regenerateFills();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/BlockFrame.h"
 #include "engine/EditorLink.h"
+#include "phrase/FillBanks.h"
 #include "phrase/PhrasePlayer.h"
 #include "plugin/LoadedSample.h"
 #include "plugin/RawParameters.h"
@@ -10,6 +11,11 @@
 
 #include <atomic>
 #include <memory>
+
+namespace kv
+{
+class KvPresetManager;
+}
 
 // The plug-in instance the host creates: parameters, buses, lifecycle and the deferred task.
 // The block callback itself lives in kv::BlockFrame; this class only wires the parts together.
@@ -42,12 +48,20 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
+    kv::KvPresetManager& getPresetManager() noexcept { return *presetManager; }
     const kv::RawParameters& getRawParameters() const noexcept { return raw; }
     kv::EditorLink& getEditorLink() noexcept { return editorLink; }
+    kv::FillBanks& getFillBanks() noexcept { return fillBanks; }
     kv::BlockFrame& getBlockFrame() noexcept { return frame; }
 
     // The current sample, as the audio thread sees it.
     kv::SamplePtr getCurrentSample() const noexcept { return currentSample.load(); }
+
+    // Message thread: makes `sample` current (empty clears it). The sample it replaces is kept
+    // until no voice plays it any more, so the audio thread never frees one.
+    void publishSample (kv::SamplePtr sample);
+    void clearSample() { publishSample ({}); }
+
 
     // Runs the deferred task now (the host's message thread would run it shortly).
     void runDeferredTaskNow() { handleUpdateNowIfNeeded(); }
@@ -57,14 +71,20 @@ private:
     void handleAsyncUpdate() override;
     void updateReportedLatency (double sampleRate);
     void regenerateFillsIfSeedChanged();
+    void restorePhraseLocks (const juce::ValueTree& state);
+    void restoreSample (const juce::ValueTree& state);
+    void releaseRetiredSamples();
 
     kv::EditorLink editorLink;
     juce::AudioProcessorValueTreeState parameters;
+    std::unique_ptr<kv::KvPresetManager> presetManager;
     kv::RawParameters raw;
-    kv::PhrasePlayer phrasePlayer;
+    kv::FillBanks fillBanks { raw };
+    kv::PhrasePlayer phrasePlayer { fillBanks, raw };
     kv::BlockFrame frame;
     std::atomic<kv::SamplePtr> currentSample;
-    std::atomic<int> fillSeed { -1 };
+    const kv::LoadedSample* currentSampleView = nullptr;    // message thread's quick read of the same
+    std::vector<kv::SamplePtr> retiredSamples;              // replaced samples voices may still hold
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessor)
 };

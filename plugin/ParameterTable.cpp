@@ -19,33 +19,33 @@ constexpr float presenceCentre = 3464.0f;
 using K = ParamKind;
 constexpr std::span<const char* const> none {};
 
-constexpr ParameterSpec F (Param slot, const char* id, const char* name, float lo, float hi, float def,
+constexpr ParameterRow F (Param slot, const char* id, const char* name, float lo, float hi, float def,
                            const char* label = "", float centre = 0.0f)
 {
     return { slot, id, name, K::floating, lo, hi, def, centre, label, none };
 }
 
-constexpr ParameterSpec L (Param slot, const char* id, const char* name, float def)
+constexpr ParameterRow L (Param slot, const char* id, const char* name, float def)
 {
     return { slot, id, name, K::level, levelFloorDb, 6.0f, def, levelCentre, "dB", none };
 }
 
-constexpr ParameterSpec I (Param slot, const char* id, const char* name, int lo, int hi, int def, const char* label = "")
+constexpr ParameterRow I (Param slot, const char* id, const char* name, int lo, int hi, int def, const char* label = "")
 {
     return { slot, id, name, K::integer, float (lo), float (hi), float (def), 0.0f, label, none };
 }
 
-constexpr ParameterSpec C (Param slot, const char* id, const char* name, std::span<const char* const> choices, int def)
+constexpr ParameterRow C (Param slot, const char* id, const char* name, std::span<const char* const> choices, int def)
 {
     return { slot, id, name, K::choice, 0.0f, float (choices.size() - 1), float (def), 0.0f, "", choices };
 }
 
-constexpr ParameterSpec B (Param slot, const char* id, const char* name, bool def)
+constexpr ParameterRow B (Param slot, const char* id, const char* name, bool def)
 {
     return { slot, id, name, K::boolean, 0.0f, 1.0f, def ? 1.0f : 0.0f, 0.0f, "", none };
 }
 
-const std::array<ParameterSpec, numParams> table {{
+const std::array<ParameterRow, numParams> table {{
     C (repeatMode, "repeat_mode", "Repeat Mode", repeatModeChoices, 1),
     I (globalSeed, "global_seed", "Global Seed", 0, 9999, 0),
     F (flux, "flux", "Flux", 0, 100, 25, "%"),
@@ -148,45 +148,45 @@ const std::array<int, numParams>& rowOfSlot()
     return rows;
 }
 
-std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& row)
 {
-    const juce::ParameterID id { spec.id, parameterVersionHint };
+    const juce::ParameterID id { row.id, parameterVersionHint };
 
-    switch (spec.kind)
+    switch (row.kind)
     {
         case K::floating:
         case K::level:
         {
-            auto attributes = juce::AudioParameterFloatAttributes().withLabel (spec.label);
-            if (spec.kind == K::level)
+            auto attributes = juce::AudioParameterFloatAttributes().withLabel (row.label);
+            if (row.kind == K::level)
                 attributes = attributes.withStringFromValueFunction ([] (float v, int) { return levelToText (v); });
-            return std::make_unique<juce::AudioParameterFloat> (id, spec.name, makeFloatRange (spec), spec.defaultValue, attributes);
+            return std::make_unique<juce::AudioParameterFloat> (id, row.name, makeFloatRange (row), row.defaultValue, attributes);
         }
         case K::integer:
-            return std::make_unique<juce::AudioParameterInt> (id, spec.name, (int) spec.minValue, (int) spec.maxValue,
-                                                              (int) spec.defaultValue,
-                                                              juce::AudioParameterIntAttributes().withLabel (spec.label));
+            return std::make_unique<juce::AudioParameterInt> (id, row.name, (int) row.minValue, (int) row.maxValue,
+                                                              (int) row.defaultValue,
+                                                              juce::AudioParameterIntAttributes().withLabel (row.label));
         case K::choice:
         {
             juce::StringArray labels;
-            for (auto* choice : spec.choices)
+            for (auto* choice : row.choices)
                 labels.add (choice);
-            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, labels, (int) spec.defaultValue);
+            return std::make_unique<juce::AudioParameterChoice> (id, row.name, labels, (int) row.defaultValue);
         }
         case K::boolean:
-            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue > 0.5f);
+            return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f);
     }
     jassertfalse;
     return {};
 }
 } // namespace
 
-const std::array<ParameterSpec, numParams>& parameterTable()
+const std::array<ParameterRow, numParams>& parameterTable()
 {
     return table;
 }
 
-const ParameterSpec& parameterSpec (Param slot)
+const ParameterRow& parameterRow (Param slot)
 {
     return table[(size_t) rowOfSlot()[(size_t) slot]];
 }
@@ -198,19 +198,19 @@ juce::String levelToText (float decibels)
     return juce::String (decibels, 2);
 }
 
-juce::NormalisableRange<float> makeFloatRange (const ParameterSpec& spec)
+juce::NormalisableRange<float> makeFloatRange (const ParameterRow& row)
 {
-    juce::NormalisableRange<float> range { spec.minValue, spec.maxValue, parameterInterval };
-    if (spec.skewCentre != 0.0f)
-        range.setSkewForCentre (spec.skewCentre);
+    juce::NormalisableRange<float> range { row.minValue, row.maxValue, parameterInterval };
+    if (row.skewCentre != 0.0f)
+        range.setSkewForCentre (row.skewCentre);
     return range;
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& spec : table)
-        layout.add (makeParameter (spec));
+    for (const auto& row : table)
+        layout.add (makeParameter (row));
     return layout;
 }
 } // namespace kv

@@ -20,7 +20,7 @@ enum class ParamKind
 
 // One row of the parameter table. Rows are kept in host order; `slot` says where the engine's
 // raw-value table keeps the row's pointer.
-struct ParameterSpec
+struct ParameterRow
 {
     Param slot;
     const char* id;
@@ -39,16 +39,16 @@ constexpr int parameterVersionHint = 1;
 constexpr float levelFloorDb = -60.0f;
 
 // The 83 rows in the order the host lists them.
-const std::array<ParameterSpec, numParams>& parameterTable();
+const std::array<ParameterRow, numParams>& parameterTable();
 
 // The row for an engine slot.
-const ParameterSpec& parameterSpec (Param slot);
+const ParameterRow& parameterRow (Param slot);
 
 // The text shown for a level-family value.
 juce::String levelToText (float decibels);
 
 // The range a float row uses (interval 0.01, centre skew where the row names one).
-juce::NormalisableRange<float> makeFloatRange (const ParameterSpec& spec);
+juce::NormalisableRange<float> makeFloatRange (const ParameterRow& row);
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout();
 } // namespace kv

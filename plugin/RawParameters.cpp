@@ -6,11 +6,11 @@ namespace kv
 {
 void RawParameters::bind (juce::AudioProcessorValueTreeState& tree)
 {
-    for (const auto& spec : parameterTable())
+    for (const auto& row : parameterTable())
     {
-        auto* value = tree.getRawParameterValue (spec.id);
+        auto* value = tree.getRawParameterValue (row.id);
         jassert (value != nullptr);
-        values[(size_t) spec.slot] = value;
+        values[(size_t) row.slot] = value;
     }
 }
 
@@ -28,7 +28,7 @@ ParameterStore::ParameterStore()
 
 void ParameterStore::resetToDefaults()
 {
-    for (const auto& spec : parameterTable())
-        set (spec.slot, spec.defaultValue);
+    for (const auto& row : parameterTable())
+        set (row.slot, row.defaultValue);
 }
 } // namespace kv

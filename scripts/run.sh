@@ -15,7 +15,12 @@ echo "== Parameters as a host sees them"
 echo "== Loading the VST3 bundle the way a host does"
 build/tools/hostcheck/kestravo-hostcheck "$bundle"
 
+echo "== Rendering the demo groove"
+mkdir -p build/demo
+"$tool" render --midi demo/groove.mid --out build/demo/groove.wav --stems build/demo/stems
+
 echo
+echo "Demo groove: build/demo/groove.wav (tom outputs in build/demo/stems)"
 echo "Plug-ins built:"
 echo "  VST3:       $bundle"
 echo "  LV2:        build/Kestravo_artefacts/Release/LV2/KESTRAVO.lv2"

@@ -64,6 +64,7 @@ TEST (BlockFrame, TransportReadingAndItsFallbacks)
 TEST (BlockFrame, NotesAreClassifiedOnAnyChannel)
 {
     ProcessorHarness h (48000.0, 512);
+    h.set ("flux", 0.0f);   // no timing flux: every STUDIO strike is exactly 12 ms late
     auto midi = midiOf ({
         { juce::MidiMessage::noteOn (16, 38, (juce::uint8) 100), 100 },   // strikes tom 2 on channel 16
         { juce::MidiMessage::noteOn (1, 36, (juce::uint8) 0), 120 },       // velocity 0: a note-off
@@ -127,6 +128,7 @@ TEST (BlockFrame, EventsOutsideTheBlockAreHandledAtItsEdges)
 TEST (BlockFrame, OverlongBlocksAreProcessedInSlices)
 {
     ProcessorHarness h (48000.0, 256);
+    h.set ("flux", 0.0f);
     h.reserve (1000);
     auto midi = midiOf ({ { juce::MidiMessage::noteOn (1, 40, (juce::uint8) 127), 900 } });
     h.process (1000, midi);
@@ -172,4 +174,30 @@ TEST (BlockFrame, PrepareDiscardsPendingHitsAndRestartsTheClock)
     EXPECT_EQ (h.processor.getBlockFrame().hitQueue().size(), 0);
     EXPECT_EQ (h.processor.getBlockFrame().sampleCounter(), 0);
     EXPECT_EQ (h.processor.getBlockFrame().hitCounter(), 0);
+}
+
+TEST (BlockFrame, AHeldZoneKeyPlaysItsFillThroughTheStrikes)
+{
+    ProcessorHarness h (48000.0, 512);
+    h.set ("phrase_quantize", 0.0f);
+    h.playHead.set (120.0, 0.0, false);
+    auto midi = midiOf ({ { juce::MidiMessage::noteOn (3, 60, (juce::uint8) 127), 0 } });
+    h.process (512, midi);
+
+    for (int block = 0; block < 200; ++block)
+        h.process (512);
+
+    auto& link = h.processor.getEditorLink();
+    EXPECT_EQ (link.lastPlayedFill.load(), 0);
+    EXPECT_GE (h.processor.getBlockFrame().hitCounter(), 3);
+    EXPECT_NE (h.stamp (36), 0);                 // every fill ends on the low tom
+
+    // With phrases off the key does nothing at all.
+    ProcessorHarness off (48000.0, 512);
+    off.set ("phrase_enable", 0.0f);
+    auto again = midiOf ({ { juce::MidiMessage::noteOn (3, 60, (juce::uint8) 127), 0 } });
+    off.process (512, again);
+    for (int block = 0; block < 200; ++block)
+        off.process (512);
+    EXPECT_EQ (off.processor.getBlockFrame().hitCounter(), 0);
 }

@@ -36,13 +36,24 @@ void fillRandomMidi (juce::MidiBuffer& midi, std::mt19937& random, int blockSize
 // The audio thread must never allocate: every block below runs under the allocation counter.
 TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 {
-    struct Scenario { double rate; int maxBlock; bool live; };
-    const Scenario scenarios[] = { { 48000.0, 512, false }, { 44100.0, 64, true }, { 96000.0, 1024, false } };
+    // Defaults run sympathy, drive and the room; `everyStage` also turns on the transient shaper,
+    // both EQs and the output gain, and makes every strike ring long enough to steal and fade.
+    struct Scenario { double rate; int maxBlock; bool live; bool everyStage; };
+    const Scenario scenarios[] = { { 48000.0, 512, false, false }, { 44100.0, 64, true, true }, { 96000.0, 1024, false, true } };
 
     for (const auto& scenario : scenarios)
     {
         ProcessorHarness h (scenario.rate, scenario.maxBlock);
         h.set ("timing_mode", scenario.live ? 1.0f : 0.0f);
+        if (scenario.everyStage)
+        {
+            for (const auto& [id, value] : { std::pair { "trans_attack", 60.0f }, { "trans_sustain", -40.0f }, { "eq_tilt", 4.0f },
+                                             { "eq_presence_gain", 6.0f }, { "out_level", -3.0f }, { "drive", 80.0f },
+                                             { "sympathy_amount", 100.0f }, { "sympathy_thresh", -40.0f },
+                                             { "tom_1_decay", 1500.0f }, { "tom_2_decay", 1500.0f }, { "tom_3_decay", 1500.0f },
+                                             { "phrase_loop", 1.0f }, { "repeat_mode", 2.0f } })
+                h.set (id, value);
+        }
         h.reserve (scenario.maxBlock * 3);
 
         std::mt19937 random (1234);

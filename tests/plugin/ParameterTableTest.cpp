@@ -1,5 +1,6 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/RawParameters.h"
+#include "support/TreeHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,33 +8,7 @@
 
 namespace
 {
-// A processor that only carries a parameter tree built from the layout, so the parameters can be
-// examined exactly as a host sees them without the rest of the instrument.
-struct TreeHolder : juce::AudioProcessor
-{
-    TreeHolder() : tree (*this, nullptr, "Parameters", kv::makeParameterLayout()) {}
-
-    const juce::String getName() const override { return "tree"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::RangedAudioParameter& param (const char* id) { return *tree.getParameter (id); }
-
-    juce::AudioProcessorValueTreeState tree;
-};
+using TreeHolder = kv::test::TreeHolder;
 
 struct ExpectedRow
 {
@@ -163,20 +138,20 @@ TEST (ParameterTable, EveryEngineSlotAppearsExactlyOnce)
 {
     std::set<int> slots;
     std::set<std::string> ids;
-    for (const auto& spec : kv::parameterTable())
+    for (const auto& row : kv::parameterTable())
     {
-        slots.insert ((int) spec.slot);
-        ids.insert (spec.id);
-        EXPECT_STREQ (kv::parameterSpec (spec.slot).id, spec.id);
+        slots.insert ((int) row.slot);
+        ids.insert (row.id);
+        EXPECT_STREQ (kv::parameterRow (row.slot).id, row.id);
     }
     EXPECT_EQ (slots.size(), 83u);
     EXPECT_EQ (ids.size(), 83u);
 
     // The engine's table starts with the per-tom families and ends with the master chain.
-    EXPECT_STREQ (kv::parameterSpec (kv::tomTune (2)).id, "tom_3_tune");
-    EXPECT_STREQ (kv::parameterSpec (kv::tomPan (0)).id, "tom_1_pan");
-    EXPECT_STREQ (kv::parameterSpec (kv::fluxSkinManual).id, "flux_skin_manual");
-    EXPECT_STREQ (kv::parameterSpec (kv::outLevel).id, "out_level");
+    EXPECT_STREQ (kv::parameterRow (kv::tomTune (2)).id, "tom_3_tune");
+    EXPECT_STREQ (kv::parameterRow (kv::tomPan (0)).id, "tom_1_pan");
+    EXPECT_STREQ (kv::parameterRow (kv::fluxSkinManual).id, "flux_skin_manual");
+    EXPECT_STREQ (kv::parameterRow (kv::outLevel).id, "out_level");
 }
 
 TEST (ParameterTable, SkewedFamiliesPutTheirCentreAtTheMiddle)

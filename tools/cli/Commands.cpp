@@ -2,7 +2,10 @@
 
 #include "AnalyseCommand.h"
 #include "CliArgs.h"
+#include "FillCommands.h"
 #include "ParamsCommand.h"
+#include "PresetsCommand.h"
+#include "RenderCommand.h"
 
 #include <iostream>
 
@@ -11,8 +14,17 @@ namespace kv::cli
 namespace
 {
 const Command commands[] = {
-    { "params", "params [--json]                    print the parameter table as a host sees it", runParamsCommand },
-    { "analyse", "analyse FILE [--rate HZ] [--json]  what loading FILE as the sample would find", runAnalyseCommand },
+    { "params", "params [--json]                 print the parameter table as a host sees it", runParamsCommand },
+    { "presets", "presets [--json]                list the factory and user presets (--json: with every value)", runPresetsCommand },
+    { "fills", "fills [--seed N] [--json]       print the twelve fills generated from a seed", runFillsCommand },
+    { "export-fill", "export-fill INDEX [--seed N] [--tempo BPM] [--swing PCT] [--dynamics PCT] [-o FILE]\n"
+                     "                                  write a fill as the Standard MIDI File the editor's drag writes",
+      runExportFillCommand },
+    { "analyse", "analyse FILE [--rate HZ] [--json]\n"
+                 "                                  what loading FILE as the user's sample would find", runAnalyseCommand },
+    { "render", "render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N] [--tail S]\n"
+                "                 [--bits 16|24|32] [--preset NAME|INDEX|FILE] [--set ID=VALUE]... [--no-transport]\n"
+                "                                  render a MIDI file through the instrument", runRenderCommand },
 };
 } // namespace
 

@@ -100,16 +100,16 @@ void checkParameters (Findings& f, juce::AudioPluginInstance& plugin)
     int mismatches = 0;
     for (size_t i = 0; i < table.size() && (int) i < params.size(); ++i)
     {
-        const auto& spec = table[i];
+        const auto& row = table[i];
         auto* p = params[(int) i];
         auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
-        const bool idOk = hosted != nullptr && hosted->getParameterID() == vst3IdFor (spec.id);
-        const bool nameOk = p->getName (128) == juce::String (spec.name);
+        const bool idOk = hosted != nullptr && hosted->getParameterID() == vst3IdFor (row.id);
+        const bool nameOk = p->getName (128) == juce::String (row.name);
         const bool automatable = p->isAutomatable();
         if (! (idOk && nameOk && automatable))
         {
             ++mismatches;
-            f.check (false, juce::String ("parameter ") + juce::String ((int) i) + " " + spec.id + ": id/name/automation as a host sees it");
+            f.check (false, juce::String ("parameter ") + juce::String ((int) i) + " " + row.id + ": id/name/automation as a host sees it");
         }
     }
     f.check (mismatches == 0, "every parameter in table order with its ID and name");
@@ -119,9 +119,9 @@ void checkDefaults (Findings& f, juce::AudioPluginInstance& plugin)
 {
     // Default value and the text the plug-in shows for it, read back through the host interface.
     int mismatches = 0;
-    for (const auto& spec : kv::parameterTable())
+    for (const auto& row : kv::parameterTable())
     {
-        auto* p = findParameter (plugin, spec.id);
+        auto* p = findParameter (plugin, row.id);
         if (p == nullptr)
         {
             ++mismatches;
@@ -132,7 +132,7 @@ void checkDefaults (Findings& f, juce::AudioPluginInstance& plugin)
         if (std::abs (normalisedDefault - current) > 1.0e-5f)
         {
             ++mismatches;
-            f.check (false, juce::String (spec.id) + ": fresh value equals the default");
+            f.check (false, juce::String (row.id) + ": fresh value equals the default");
         }
     }
     f.check (mismatches == 0, "every parameter starts at its default");
@@ -278,14 +278,14 @@ void checkState (Findings& f, juce::AudioPluginInstance& source, juce::AudioPlug
     pumpMessages (100);
 
     int mismatches = 0;
-    for (const auto& spec : kv::parameterTable())
+    for (const auto& row : kv::parameterTable())
     {
-        auto* a = findParameter (source, spec.id);
-        auto* b = findParameter (target, spec.id);
+        auto* a = findParameter (source, row.id);
+        auto* b = findParameter (target, row.id);
         if (a == nullptr || b == nullptr || a->getCurrentValueAsText() != b->getCurrentValueAsText())
         {
             ++mismatches;
-            f.check (false, juce::String ("restored value of ") + spec.id);
+            f.check (false, juce::String ("restored value of ") + row.id);
         }
     }
     f.check (mismatches == 0, "every parameter restored into a second instance");

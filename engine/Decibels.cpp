@@ -1,0 +1,15 @@
+#include "engine/Decibels.h"
+
+#include <cmath>
+
+namespace kv
+{
+float dbToGain (float decibels) noexcept
+{
+    // Written so that a NaN level is silent as well.
+    if (! (decibels > silenceFloorDb))
+        return 0.0f;
+
+    return std::pow (10.0f, decibels * 0.05f);
+}
+} // namespace kv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/SplitMix64.h"
+
+#include <cstdint>
+
+namespace kv
+{
+// White noise in [-1, 1) from a SplitMix64 sequence: the same seed always gives the same noise,
+// so a strike replayed with the same hash sounds the same.
+class NoiseSource
+{
+public:
+    void seed (uint64_t newState) noexcept { state = newState; }
+
+    float next() noexcept
+    {
+        state += splitmix::golden;
+        return 2.0f * splitmix::unitFromTopBits (splitmix::finalise (state)) - 1.0f;
+    }
+
+private:
+    uint64_t state = 0;
+};
+} // namespace kv

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "engine/EngineTypes.h"
+#include "engine/NoiseSource.h"
+#include "engine/OnePole.h"
+#include "engine/PitchGlide.h"
+#include "engine/SampleView.h"
+#include "engine/VoiceEnvelope.h"
+#include "engine/VoiceSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace kv
+{
+// Where the skin and stick filters sit for a tone or snap setting (clamped to 0..1 first).
+double skinHighpassCutoff (float tone) noexcept;
+double skinLowpassCutoff (float tone) noexcept;
+double stickLowpassCutoff (float snap) noexcept;
+
+// Equal-power pan law: the left and right gains for a pan of -1 (left) to 1 (right).
+struct PanGains
+{
+    float left;
+    float right;
+};
+
+PanGains panGains (float pan) noexcept;
+
+// One strike of one tom: a pitched body, a skin noise, a stick click and the sample layer, each
+// with its own envelope. Started once, then rendered block after block until every layer has died
+// away, or faded out over 3 ms after it was stolen. Plain copyable state: a stolen voice is handed
+// to a fade voice by copying it.
+class TomVoice
+{
+public:
+    // Stolen voices fade out linearly over this time.
+    static constexpr double fadeSeconds = 0.003;
+
+    void prepare (double newSampleRate) noexcept;
+
+    // Inactive and not fading.
+    void reset() noexcept;
+
+    void start (const VoiceSettings& settings, const HitParams& hit, const SampleView& sampleView) noexcept;
+
+    // Turns this copy of a stolen voice into its fade-out: every layer keeps running, scaled by a
+    // gain falling linearly from 1 to silence.
+    void beginFade() noexcept;
+
+    bool isActive() const noexcept { return active; }
+    bool isFading() const noexcept { return fading; }
+    int32_t getAge() const noexcept { return age; }
+    float getFadeGain() const noexcept { return fadeGain; }
+
+    // Read position of the sample layer as a fraction 0..1 of the sample, or -1 when the voice plays
+    // no sample or has read past its ends.
+    float samplePlayhead() const noexcept;
+
+    // Adds the voice into left/right over [start, start + length). Without a right channel both
+    // sides go to the left one; without a send channel nothing goes to the sympathy stage.
+    friend void renderVoice (TomVoice& voice, float* left, float* right, float* send, int start, int length) noexcept;
+
+private:
+    // Longest run a layer renders at once (runs live on the stack).
+    static constexpr int maxRun = 64;
+
+    // Each layer renders a run of samples on its own (layers never interact before the mix) and
+    // reports the index of the sample in which it finished: -1 when it had finished before the
+    // run, n when it is still sounding. After finishing a layer writes zeros.
+    struct Body
+    {
+        VoiceEnvelope envelope;
+        PitchGlide glide;
+        float gain = 0.0f;
+        float shape = 0.0f;
+        float baseFrequency = 0.0f;
+        float detuneRatio = 1.0f;
+        float phase1 = 0.0f;
+        float phase2 = 0.0f;
+
+        int render (float* out, int n, float sampleRateF) noexcept;
+    };
+
+    struct Skin
+    {
+        VoiceEnvelope envelope;
+        float gain = 0.0f;
+        NoiseSource noise;
+        std::array<OnePole, 4> filters;     // two highpass, then two lowpass
+
+        int render (float* out, int n) noexcept;
+    };
+
+    struct Stick
+    {
+        VoiceEnvelope envelope;
+        float gain = 0.0f;
+        NoiseSource noise;
+        std::array<OnePole, 2> filters;     // lowpass
+
+        int render (float* out, int n) noexcept;
+    };
+
+    // ---- Sample layer seam -----------------------------------------------------------------
+    // The user-sample layer starts here with the voice, adds its stereo pair to the mix and half
+    // their sum to the sympathy send, and keeps the voice alive until it has finished. Until the
+    // layer is attached it is finished from the start, so the other layers play unchanged.
+    struct SampleLayerSlot
+    {
+        void start (const VoiceSettings&, const HitParams&, const SampleView&, double) noexcept { finished = true; }
+        bool isFinished() const noexcept { return finished; }
+
+        // Writes the layer's left and right values (envelope and gain applied) for n samples.
+        int render (float* left, float* right, int n) noexcept
+        {
+            std::fill (left, left + n, 0.0f);
+            std::fill (right, right + n, 0.0f);
+            return -1;
+        }
+
+        // What the sample playhead needs: frames in the sample (0 without one), start frame,
+        // frames read per sample and direction.
+        int length = 0;
+        double startFrame = 0.0;
+        double incrementMagnitude = 0.0;
+        bool reverse = false;
+
+        bool finished = true;
+    };
+    // -----------------------------------------------------------------------------------------
+
+    double sampleRate = fallbackSampleRate;
+    float sampleRateF = (float) fallbackSampleRate;
+
+    bool active = false;
+    bool fading = false;
+    int32_t age = 0;
+    float fadeGain = 1.0f;
+    float fadeStep = 0.0f;
+
+    Body body;
+    Skin skin;
+    Stick stick;
+    SampleLayerSlot sample;
+
+    float voiceGain = 0.0f;
+    PanGains pan { 0.0f, 0.0f };
+};
+
+void renderVoice (TomVoice& voice, float* left, float* right, float* send, int start, int length) noexcept;
+} // namespace kv

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace kv
+{
+// Envelope-difference transient shaper: a fast and a slow follower on the (stereo-averaged)
+// level; their difference scales the attack, the slow level the sustain.
+class TransientShaper
+{
+public:
+    // Rate-dependent follower coefficients; the envelopes restart at 0.
+    void prepare (double sampleRate) noexcept;
+    void reset() noexcept;
+
+    // Amounts in percent (-100..100). Returns false when both are 0: the stage is bypassed and
+    // its envelopes stay where they were.
+    bool update (float attackPercent, float sustainPercent) noexcept;
+
+    void process (float* left, float* right, int numSamples) noexcept;
+
+    // The gain the shaper applies at the given follower levels, within 0..8.
+    float gainFor (float fastLevel, float slowLevel) const noexcept;
+
+private:
+    float fastAttack = 0.0f, fastRelease = 0.0f, slowAttack = 0.0f, slowRelease = 0.0f;
+    float fast = 0.0f, slow = 0.0f;
+    float attackAmount = 0.0f, sustainAmount = 0.0f;
+};
+} // namespace kv

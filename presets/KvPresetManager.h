@@ -1,0 +1,87 @@
+#pragma once
+
+#include "presets/PresetState.h"
+#include "presets/UserPresetFolder.h"
+#include "ui/kit/PresetSource.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace kv
+{
+// The instrument's preset library: the factory table and the user's ".kstrv" files behind one
+// index space (factory 0 to 99, then the user presets in folder order). The current preset is not
+// kept here: it is read from the identity attributes of the parameter tree's state on every query,
+// so restoring a project restores it. Message thread only.
+class KvPresetManager : public vellumark::PresetSource
+{
+public:
+    // Both must outlive the manager. Scans the user preset folder.
+    KvPresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree);
+
+    int getNumPresets() const override;
+    int getNumFactoryPresets() const override;
+    int getCurrentIndex() const override;
+    juce::String getPresetName (int index) const override;
+    juce::String getCurrentPresetName() const override;
+    bool isFactoryPreset (int index) const override;
+
+    void loadPreviousPreset() override;
+    void loadNextPreset() override;
+    void loadPreset (int index) override;
+
+    bool saveUserPreset (const juce::String& name) override;
+    bool deleteCurrentUserPreset() override;
+    bool isModified() const override;
+
+    bool canImportExport() const override;
+    bool exportPreset (const juce::File& file) override;
+    bool importPreset (const juce::File& file) override;
+    juce::String getFileWildcard() const override;
+
+    // Like loadPreset, but says whether the preset was applied.
+    bool applyPreset (int index);
+
+    // Rebuilds the user list from the folder; files added by other means appear after this.
+    void rescanUserPresets();
+
+    const std::vector<UserPreset>& getUserPresets() const noexcept { return userPresets; }
+
+    // State hooks for the processor. Saving: call on the copy of the tree's state about to be
+    // written, so that it names the current preset. Restoring: call after the restored tree has
+    // replaced the tree's state; rescans the user folder, takes the restored identity (a user
+    // preset whose file is gone leaves no current preset) and reports the change.
+    void addPresetIdentityTo (juce::ValueTree& stateBeingSaved) const;
+    void restorePresetIdentityFrom (const juce::ValueTree& restoredState);
+
+private:
+    bool loadFactoryPreset (int index);
+    bool loadUserPreset (const UserPreset& preset);
+
+    // Parses and checks the file completely, then replaces the tree's state in one step; a file
+    // that fails leaves everything as it was.
+    bool readPresetFile (const juce::File& file);
+    bool writePresetFile (const juce::File& file) const;
+
+    PresetIdentity currentIdentity() const;
+    void setIdentity (const PresetIdentity& identity);
+    void notifyChange();
+
+    juce::AudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& tree;
+    std::vector<UserPreset> userPresets;
+
+    // The last user preset file compared, kept until its path or modification time changes.
+    struct ComparisonCache
+    {
+        juce::String path;
+        juce::int64 modificationTime = 0;
+        bool valid = false;
+        PresetValueMap values;
+    };
+    mutable ComparisonCache comparisonCache;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KvPresetManager)
+};
+} // namespace kv

@@ -1,0 +1,270 @@
+#include "EngineTestSupport.h"
+
+#include "engine/VoicePool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kv::test
+{
+namespace
+{
+constexpr int blockCapacity = 8192;
+
+struct PoolFixture : ::testing::Test
+{
+    PoolFixture()
+    {
+        pool.prepare (48000.0);
+        for (size_t c = 0; c < scratch.size(); ++c)
+        {
+            scratch[c].assign (blockCapacity, 0.0f);
+            scratchPointers[c] = scratch[c].data();
+        }
+        for (size_t c = 0; c < send.size(); ++c)
+        {
+            send[c].assign (blockCapacity, 0.0f);
+            sendPointers[c] = send[c].data();
+        }
+    }
+
+    ScheduledHit hitOn (int tom)
+    {
+        ScheduledHit hit;
+        hit.time = 0;
+        hit.request.tom = tom;
+        hit.request.note = tomNotes[(size_t) tom];
+        hit.params = neutralHit();
+        hit.params.hash += (uint64_t) ++strikes;
+        return hit;
+    }
+
+    int strike (int tom, int32_t solo = 0)
+    {
+        return pool.startVoice (hitOn (tom), store.raw(), solo, sample, view, link);
+    }
+
+    void render (int length, int start = 0)
+    {
+        pool.render (start, length, scratchPointers.data(), sendPointers.data());
+    }
+
+    void clearBuffers()
+    {
+        for (auto& c : scratch)
+            std::fill (c.begin(), c.end(), 0.0f);
+        for (auto& c : send)
+            std::fill (c.begin(), c.end(), 0.0f);
+    }
+
+    int activeFades() const
+    {
+        int count = 0;
+        for (int i = 0; i < numFadeVoices; ++i)
+            count += pool.fadeVoice (i).isActive();
+        return count;
+    }
+
+    static bool silent (const std::vector<float>& x)
+    {
+        return std::all_of (x.begin(), x.end(), [] (float v) { return v == 0.0f; });
+    }
+
+    ParameterStore store;
+    VoicePool pool;
+    EditorLink link;
+    SamplePtr sample;
+    SampleView view;
+    int strikes = 0;
+    std::array<std::vector<float>, 6> scratch;
+    std::array<std::vector<float>, 3> send;
+    std::array<float*, 6> scratchPointers {};
+    std::array<float*, 3> sendPointers {};
+};
+} // namespace
+
+TEST_F (PoolFixture, TakesTheLowestFreeVoice)
+{
+    store.set (tom1Decay, 60.0f);       // tom 1 rings for 180 ms (its skin is the longest layer)
+    store.set (tom2Decay, 1500.0f);     // tom 2 for 3 s
+
+    EXPECT_EQ (strike (0), 0);
+    EXPECT_EQ (strike (1), 1);
+    EXPECT_EQ (strike (1), 2);
+    EXPECT_EQ (pool.mainVoiceTom (1), 1);
+
+    for (int i = 0; i < 2; ++i)
+        render (blockCapacity);
+    EXPECT_EQ (pool.mainVoiceTom (0), VoicePool::freeVoice);
+    EXPECT_EQ (pool.mainVoiceTom (1), 1);
+
+    EXPECT_EQ (strike (2), 0);
+    EXPECT_EQ (strike (2), 3);
+}
+
+// With every voice busy a strike takes the oldest voice of its own tom, else the oldest of all;
+// the stolen sound moves to a fade voice.
+TEST_F (PoolFixture, StealsTheOldestVoiceOfTheSameTomElseTheOldestOverall)
+{
+    for (int v = 0; v < numMainVoices; ++v)
+    {
+        strike (v % 2);     // toms 1 and 2 only, voice 0 the oldest
+        render (1);
+    }
+
+    EXPECT_EQ (strike (1), 1);      // oldest tom 2 voice
+    EXPECT_EQ (pool.fadeVoiceTom (0), 1);
+    EXPECT_EQ (pool.mainVoiceTom (1), 1);
+
+    EXPECT_EQ (strike (2), 0);      // no tom 3 voice: oldest overall
+    EXPECT_EQ (pool.fadeVoiceTom (1), 0);
+    EXPECT_EQ (pool.mainVoiceTom (0), 2);
+    EXPECT_TRUE (pool.fadeVoice (1).isFading());
+    EXPECT_EQ (pool.fadeVoice (1).getAge(), numMainVoices);
+}
+
+TEST_F (PoolFixture, EqualAgesGoToTheHighestIndex)
+{
+    for (int v = 0; v < numMainVoices; ++v)
+        strike (v == 5 || v == 9 ? 1 : 0);
+    render (10);
+
+    EXPECT_EQ (strike (1), 9);
+    EXPECT_EQ (strike (2), 23);
+}
+
+// A ninth steal while eight fades are still sounding cuts the oldest fade.
+TEST_F (PoolFixture, FadeVoicesFillFromTheLowestAndCutTheOldest)
+{
+    for (int v = 0; v < numMainVoices; ++v)
+    {
+        strike (0);
+        render (1);
+    }
+
+    for (int s = 0; s < numFadeVoices; ++s)
+    {
+        EXPECT_EQ (strike (0), s);
+        EXPECT_EQ (activeFades(), s + 1);
+        EXPECT_TRUE (pool.fadeVoice (s).isFading());
+        render (1);
+    }
+    const int oldestFadeAge = pool.fadeVoice (0).getAge();
+    EXPECT_GT (oldestFadeAge, pool.fadeVoice (1).getAge());
+
+    strike (0);
+    EXPECT_LT (pool.fadeVoice (0).getAge(), oldestFadeAge);
+    EXPECT_EQ (pool.fadeVoice (0).getFadeGain(), 1.0f);
+    EXPECT_EQ (activeFades(), numFadeVoices);
+}
+
+TEST_F (PoolFixture, StolenSoundStopsAbout144SamplesLaterWhileTheNewHitStartsAtOnce)
+{
+    for (int v = 0; v < numMainVoices; ++v)
+        strike (0);
+    render (100);
+
+    const int stolen = strike (0);
+    EXPECT_EQ (pool.mainVoice (stolen).getAge(), 0);
+    EXPECT_EQ (pool.numActiveVoices(), numMainVoices + 1);
+
+    render (142);
+    EXPECT_EQ (activeFades(), 1);
+    render (3);
+    EXPECT_EQ (activeFades(), 0);
+    EXPECT_EQ (pool.fadeVoiceTom (0), VoicePool::freeVoice);
+    EXPECT_EQ (pool.numActiveVoices(), numMainVoices);
+}
+
+TEST_F (PoolFixture, VoicesWriteTheirTomsChannelsAndSendsOnlyInsideTheRange)
+{
+    strike (2);
+    render (256, 100);
+
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE (silent (scratch[(size_t) c])) << c;
+    EXPECT_TRUE (silent (send[0]));
+    EXPECT_TRUE (silent (send[1]));
+
+    EXPECT_EQ (scratch[4][99], 0.0f);
+    EXPECT_EQ (scratch[4][356], 0.0f);
+    EXPECT_GT (rmsOf (scratch[4], 100, 356), 0.001);
+    EXPECT_GT (rmsOf (scratch[5], 100, 356), 0.001);
+    EXPECT_GT (rmsOf (send[2], 100, 356), 0.001);
+}
+
+// Soloing tom 1 still starts voices on the other toms, 60 dB down: silent at 0 dB with no level flux.
+TEST_F (PoolFixture, SoloedOutTomsStartButStaySilent)
+{
+    strike (1, soloTom1);
+    strike (2, soloTom1);
+    EXPECT_EQ (pool.numActiveVoices(), 2);
+
+    render (4800);
+    for (const auto& channel : scratch)
+        EXPECT_TRUE (silent (channel));
+    for (const auto& channel : send)
+        EXPECT_TRUE (silent (channel));
+
+    strike (0, soloTom1);
+    render (4800);
+    EXPECT_GT (rmsOf (scratch[0], 0, 4800), 0.001);
+}
+
+TEST_F (PoolFixture, SoloedLayerPlaysAloneAndTheOthersFallSilent)
+{
+    // The skin alone: it sounds, but the body and stick (all that feeds sympathy) are gone.
+    strike (0, soloSkin);
+    render (4800);
+    EXPECT_GT (rmsOf (scratch[0], 0, 4800), 0.001);
+    EXPECT_TRUE (silent (send[0]));
+
+    // Body alone on tom 3 beside tom 1 soloed: a tom bit and a layer bit act independently.
+    clearBuffers();
+    strike (2, soloTom3 | soloBody);
+    render (4800);
+    EXPECT_GT (rmsOf (send[2], 0, 4800), 0.001);
+}
+
+TEST_F (PoolFixture, PublishesTheDeviationsOfTheLatestHit)
+{
+    auto hit = hitOn (1);
+    for (int d = 0; d < numDeviations; ++d)
+        hit.params.deviations[(size_t) d] = 0.1f * (float) (d + 1);
+    pool.startVoice (hit, store.raw(), 0, sample, view, link);
+
+    for (int d = 0; d < numDeviations; ++d)
+        EXPECT_EQ (link.lastHitDeviations[(size_t) d].load(), 0.1f * (float) (d + 1));
+}
+
+// Each voice, and the fade copy of a stolen one, keeps the sample it was started with alive, so a
+// sample replaced meanwhile is not freed under it; prepare lets go of all of them.
+TEST_F (PoolFixture, VoicesHoldTheSampleTheyStartedWith)
+{
+    auto loaded = std::make_shared<LoadedSample>();
+    loaded->audio.setSize (1, 480);
+    sample = loaded;
+    view = SampleView::of (loaded.get());
+
+    for (int v = 0; v < numMainVoices; ++v)
+        strike (0);
+    EXPECT_EQ (pool.mainVoiceSample (3), sample);
+
+    // Sample removed, then a steal: the fade copy keeps the old sample, the new voice holds none.
+    sample.reset();
+    view = SampleView::of (nullptr);
+    const int stolen = strike (0);
+    EXPECT_EQ (pool.fadeVoiceSample (0), loaded);
+    EXPECT_EQ (pool.mainVoiceSample (stolen), nullptr);
+    EXPECT_EQ (loaded.use_count(), numMainVoices + 1);
+
+    // No sample layer plays yet, so there is no playhead to show.
+    EXPECT_EQ (pool.samplePlayhead(), -1.0f);
+
+    pool.prepare (48000.0);
+    EXPECT_EQ (loaded.use_count(), 1);
+    EXPECT_EQ (pool.numActiveVoices(), 0);
+    EXPECT_EQ (pool.mainVoiceTom (0), VoicePool::freeVoice);
+}
+} // namespace kv::test

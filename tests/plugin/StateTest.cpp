@@ -1,0 +1,174 @@
+#include "plugin/ParameterTable.h"
+#include "plugin/PhraseLocksText.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock saveState (KestravoAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+// The binary wrapper around an XML text, as the framework writes it.
+juce::MemoryBlock wrap (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out << xmlText;
+    out.writeByte (0);
+    return block;
+}
+
+void setParam (KestravoAudioProcessor& p, const char* id, float value)
+{
+    auto* parameter = p.getParameterTree().getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+} // namespace
+
+TEST (PluginState, EveryParameterAndTheLocksRoundTrip)
+{
+    KestravoAudioProcessor source;
+    juce::Random random (7);
+    for (auto* parameter : source.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+    source.getFillBanks().setPhraseLock (3, true);
+    source.getFillBanks().setPhraseLock (11, true);
+
+    const auto block = saveState (source);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (block.getData()), 0x21324356u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + 4), block.getSize() - 9);
+
+    KestravoAudioProcessor target;
+    target.setStateInformation (block.getData(), (int) block.getSize());
+    for (const auto& row : kv::parameterTable())
+        EXPECT_FLOAT_EQ (target.getRawParameters()[row.slot], source.getRawParameters()[row.slot]) << row.id;
+    EXPECT_EQ (target.getFillBanks().getPhraseLocks(), source.getFillBanks().getPhraseLocks());
+}
+
+TEST (PluginState, PhraseLocksTextIsReadLeniently)
+{
+    struct Case { const char* text; std::vector<std::pair<int, int>> locked; };
+    const Case cases[] = {
+        { "0:1234,5:42", { { 0, 1234 }, { 5, 42 } } },
+        { "3:77,12:5,4:-2,:9", { { 3, 77 } } },
+        { "x:1", { { 0, 1 } } },
+        { " 7:+15abc,9", { { 7, 15 } } },
+        { "", {} },
+        { ",,,:,::", {} },
+    };
+    for (const auto& c : cases)
+    {
+        kv::PhraseLocks expected;
+        expected.fill (kv::unlockedFill);
+        for (const auto& [fill, seed] : c.locked)
+            expected[(size_t) fill] = seed;
+        EXPECT_EQ (kv::parsePhraseLocks (c.text), expected) << c.text;
+    }
+
+    kv::PhraseLocks locks;
+    locks.fill (kv::unlockedFill);
+    EXPECT_EQ (kv::formatPhraseLocks (locks), "");
+    locks[0] = 1234;
+    locks[5] = 42;
+    EXPECT_EQ (kv::formatPhraseLocks (locks), "0:1234,5:42");
+}
+
+TEST (PluginState, NoLockNoAttributeEvenAfterRestoringOne)
+{
+    KestravoAudioProcessor p;
+    const auto withLocks = wrap (R"(<?xml version="1.0" encoding="UTF-8"?><Parameters phraseLocks="2:99"/>)");
+    p.setStateInformation (withLocks.getData(), (int) withLocks.getSize());
+    EXPECT_TRUE (p.getFillBanks().isPhraseLocked (2));
+
+    p.getFillBanks().setPhraseLock (2, false);
+    const auto xml = xmlOf (saveState (p));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_FALSE (xml->hasAttribute ("phraseLocks"));
+    EXPECT_FALSE (xml->hasAttribute ("sampleData"));
+    EXPECT_FALSE (xml->hasAttribute ("samplePath"));
+}
+
+TEST (PluginState, EqualSeedWithOtherLocksRebuildsTheFills)
+{
+    KestravoAudioProcessor p;
+    const auto before = p.getFillBanks().pattern (p.getFillBanks().lastWrittenBank(), 4);
+
+    const auto block = wrap (R"(<?xml version="1.0" encoding="UTF-8"?><Parameters phraseLocks="4:4321"><PARAM id="phrase_seed" value="0"/></Parameters>)");
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    p.runDeferredTaskNow();
+
+    const auto& banks = p.getFillBanks();
+    const auto& after = banks.pattern (banks.lastWrittenBank(), 4);
+    EXPECT_EQ (banks.getPhraseLock (4), 4321);
+    const auto same = [] (const kv::FillPattern& a, const kv::FillPattern& b)
+    {
+        if (a.count != b.count)
+            return false;
+        for (int i = 0; i < a.count; ++i)
+            if (a.hits[(size_t) i].tick != b.hits[(size_t) i].tick || a.hits[(size_t) i].tom != b.hits[(size_t) i].tom)
+                return false;
+        return true;
+    };
+    EXPECT_FALSE (same (after, before));
+}
+
+TEST (PluginState, BrokenBlocksLeaveTheInstanceAsItWas)
+{
+    const juce::String deep = juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000);
+    const juce::String entities = R"(<?xml version="1.0"?><!DOCTYPE p [<!ENTITY a "&a;&a;">]><Parameters phraseLocks="&a;"/>)";
+
+    std::vector<juce::MemoryBlock> blocks;
+    blocks.push_back ({});
+    blocks.push_back (juce::MemoryBlock ("VC2!", 4));
+    blocks.push_back (juce::MemoryBlock ("XXXX\x05\0\0\0hello", 13));
+    blocks.push_back (wrap ("this is not xml"));
+    blocks.push_back (wrap (R"(<Other><PARAM id="tom_2_tune" value="300"/></Other>)"));
+    blocks.push_back (wrap ("<Parameters>" + deep + "</Parameters>"));
+    blocks.push_back (wrap (entities));
+    {
+        auto negative = wrap (R"(<Parameters><PARAM id="tom_2_tune" value="300"/></Parameters>)");
+        static_cast<char*> (negative.getData())[7] = (char) 0x80;   // a negative length
+        blocks.push_back (negative);
+    }
+
+    KestravoAudioProcessor p;
+    setParam (p, "tom_2_tune", 200.0f);
+    p.getFillBanks().setPhraseLock (1, true);
+    const auto reference = saveState (p);
+
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        p.setStateInformation (blocks[i].getData(), (int) blocks[i].getSize());
+        EXPECT_EQ (saveState (p), reference) << "block " << i;
+    }
+}
+
+TEST (PluginState, ValuesThatAreNotNumbersTakeTheirDefaults)
+{
+    KestravoAudioProcessor p;
+    setParam (p, "tom_1_tune", 300.0f);
+    const auto block = wrap (R"(<Parameters><PARAM id="tom_1_tune" value="nan"/><PARAM id="tom_2_tune" value="inf"/>)"
+                             R"(<PARAM id="tom_3_tune" value="loud"/><PARAM id="drive" value="5000"/><PARAM id="pitch" value="-3.5"/></Parameters>)");
+    p.setStateInformation (block.getData(), (int) block.getSize());
+
+    const auto& raw = p.getRawParameters();
+    EXPECT_FLOAT_EQ (raw[kv::tom1Tune], 98.0f);
+    EXPECT_FLOAT_EQ (raw[kv::tom2Tune], 145.0f);
+    EXPECT_FLOAT_EQ (raw[kv::tom3Tune], 210.0f);
+    EXPECT_FLOAT_EQ (raw[kv::drive], 100.0f);     // clamped to its range
+    EXPECT_FLOAT_EQ (raw[kv::pitch], -3.5f);
+    for (const auto& row : kv::parameterTable())
+        EXPECT_TRUE (std::isfinite (raw[row.slot])) << row.id;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MidiTimeline.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+namespace kv::cli
+{
+struct RenderOptions
+{
+    juce::File output;
+    juce::File stemsDirectory;          // no stems when it has no path
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    double tailSeconds = 3.0;
+    int bitsPerSample = 24;             // 16 or 24 (integer PCM) or 32 (float)
+    bool transportRunning = true;       // false renders as a host with a stopped transport
+};
+
+struct RenderResult
+{
+    bool ok = false;
+    juce::String error;
+    double seconds = 0.0;
+    float peak = 0.0f;                  // main mix, linear
+    juce::StringArray filesWritten;
+};
+
+// Plays a MIDI timeline through a processor exactly as a host would (prepare, then blocks with
+// MIDI, transport and latency compensation) and writes the main mix (and optionally the three tom
+// outputs) to WAV files. Files appear only complete: a failed render leaves nothing behind.
+RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline& timeline, const RenderOptions& options,
+                             const std::function<void (double fraction)>& progress = {});
+} // namespace kv::cli
