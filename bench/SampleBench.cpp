@@ -29,22 +29,24 @@ void sampleLayerBlock (benchmark::State& state)
     sample->detectedPitch = 110.0f;
     const auto view = kv::SampleView::of (sample.get());
 
-    kv::SampleLayerSettings settings;
-    settings.pitchSemitones = 0.37f;
-    settings.tone = 0.2f;
-    settings.tomTuneHz = 98.0f;
+    kv::VoiceSettings settings;
+    settings.tuneHz = 98.0f;
+    settings.samplePitchSemitones = 0.37f;
+    settings.sampleTone = 0.2f;
+    settings.sampleDecayMs = 3000.0f;
+    settings.sampleFollowTune = true;
 
     kv::SampleLayer layer;
-    layer.prepare (rate);
-    layer.start (settings, view);
+    layer.start (settings, {}, view, rate);
 
-    float left[blockSize] {}, right[blockSize] {}, send[blockSize] {};
+    float left[blockSize] {}, right[blockSize] {};
     for (auto _ : state)
     {
         if (layer.isFinished())
-            layer.start (settings, view);
-        layer.render (left, right, send, blockSize);
+            layer.start (settings, {}, view, rate);
+        layer.render (left, right, blockSize);
         benchmark::DoNotOptimize (left);
+        benchmark::DoNotOptimize (right);
     }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }

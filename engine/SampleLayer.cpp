@@ -1,5 +1,7 @@
 #include "engine/SampleLayer.h"
 
+#include "engine/Decibels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,6 @@ namespace kv
 {
 namespace
 {
-constexpr float silenceFloorDb = -60.0f;
-
 // The tone knob's centre leaves the sound unfiltered; below it a lowpass falls from 18 kHz to
 // 800 Hz, above it a highpass rises from 20 Hz to 2 kHz.
 constexpr float toneCentre = 0.5f;
@@ -18,138 +18,28 @@ constexpr float lowpassBottomHz = 800.0f;
 constexpr float highpassBottomHz = 20.0f;
 constexpr float highpassTopHz = 2000.0f;
 
-constexpr double maxCutoffPerRate = 0.49;
-constexpr float envelopeFloor = 0.000001f;     // -120 dB: the decay has ended
-constexpr double decayFallRatio = 1000.0;      // the decay time is the time to fall by 60 dB
-
-float dbToGain (float decibels) noexcept
-{
-    return decibels <= silenceFloorDb ? 0.0f : std::pow (10.0f, decibels * 0.05f);
-}
-
 bool isOutside (double position, int numFrames) noexcept
 {
     return ! (position >= 0.0 && position < (double) numFrames);
 }
 } // namespace
 
-SampleLayerSettings SampleLayerSettings::read (const RawParameters& params, const HitParams& hit, int tom,
-                                               float levelCutDb) noexcept
-{
-    SampleLayerSettings s;
-    s.startMs = params[sampleStart];
-    s.pitchSemitones = params[pitch] + params[samplePitch] + hit.pitchOffsetCents / 100.0f;
-    s.tone = hit.toneOffset + params[sampleTone];
-    s.attackMs = hit.attackOffsetMs + params[sampleAttack];
-    s.decayMs = hit.decayFactor * params[sampleDecay];
-    s.levelDb = params[sampleLevel] - levelCutDb;
-    s.reverse = params.isOn (sampleReverse);
-    s.followTune = params.isOn (sampleFollowTune);
-    s.tomTuneHz = params[tomTune (std::clamp (tom, 0, numToms - 1))];
-    s.referenceTuneHz = params[tom2Tune];
-    return s;
-}
-
-//==============================================================================
-void SampleLayer::Envelope::start (float attackMs, float decayMs, double sampleRate) noexcept
-{
-    if (attackMs <= 0.0f)
-    {
-        level = 1.0f;
-        attacking = false;
-        attackIncrement = 0.0f;
-    }
-    else
-    {
-        level = 0.0f;
-        attacking = true;
-        attackIncrement = 1.0f / (float) ((double) attackMs * 0.001 * sampleRate);
-    }
-
-    // A decay that is not positive (a negative decay would make the level grow without bound)
-    // ends the envelope after its first sample.
-    const auto decaySamples = (double) decayMs * 0.001 * sampleRate;
-    decayMultiplier = decaySamples > 0.0
-                        ? (float) std::exp (-std::log (decayFallRatio) / decaySamples)
-                        : 0.0f;
-    done = false;
-}
-
-float SampleLayer::Envelope::step() noexcept
-{
-    if (done)
-        return 0.0f;
-
-    if (attacking)
-    {
-        level += attackIncrement;
-        if (level >= 1.0f)
-        {
-            level = 1.0f;
-            attacking = false;
-            return 1.0f;
-        }
-        return level;
-    }
-
-    const auto output = level;
-    level *= decayMultiplier;
-    if (level < envelopeFloor)
-    {
-        level = 0.0f;
-        done = true;
-    }
-    return output;
-}
-
-void SampleLayer::OnePole::setup (float cutoffHz, double sampleRate, bool isHighpass) noexcept
-{
-    const auto limited = std::min ((double) cutoffHz, maxCutoffPerRate * sampleRate);
-    const auto g = std::tan (juce::MathConstants<double>::pi * limited / sampleRate);
-    coefficient = (float) (g / (g + 1.0));
-    state = 0.0f;
-    highpass = isHighpass;
-}
-
-float SampleLayer::OnePole::process (float x) noexcept
-{
-    const auto v = (x - state) * coefficient;
-    const auto y = v + state;
-    state = y + v;
-    return highpass ? x - y : y;
-}
-
-//==============================================================================
-void SampleLayer::prepare (double newSampleRate) noexcept
-{
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackSampleRate;
-    reset();
-}
-
 void SampleLayer::reset() noexcept
 {
-    leftData = nullptr;
-    rightData = nullptr;
-    numFrames = 0;
-    gain = 0.0f;
-    position = 0.0;
-    increment = 0.0;
-    firstFrame = 0.0;
-    reversed = false;
-    bypass = true;
-    finished = true;
+    *this = SampleLayer();
 }
 
-void SampleLayer::start (const SampleLayerSettings& settings, const SampleView& sample) noexcept
+void SampleLayer::start (const VoiceSettings& settings, const HitParams& hit, const SampleView& sample,
+                         double sampleRate) noexcept
 {
     // Transpose with the tom: relative to the sample's own pitch, or to tom 2 when it has none.
-    auto reference = sample.present && sample.detectedPitch > 0.0f ? sample.detectedPitch : settings.referenceTuneHz;
+    auto reference = sample.present && sample.detectedPitch > 0.0f ? sample.detectedPitch : settings.sampleReferenceTuneHz;
     if (! (reference > 0.0f))
         reference = 1.0f;
-    const auto followRatio = settings.followTune ? settings.tomTuneHz / reference : 1.0f;
+    const auto followRatio = settings.sampleFollowTune ? settings.tuneHz / reference : 1.0f;
 
-    gain = dbToGain (settings.levelDb);
-    reversed = settings.reverse;
+    gain = dbToGain (settings.sampleLevelDb);
+    reversed = settings.sampleReverse;
     finished = false;
 
     leftData = sample.left;
@@ -164,43 +54,39 @@ void SampleLayer::start (const SampleLayerSettings& settings, const SampleView& 
         return;
     }
 
-    envelope.start (settings.attackMs, settings.decayMs, sampleRate);
+    envelope.start (hit.attackOffsetMs + settings.sampleAttackMs, hit.decayFactor * settings.sampleDecayMs, sampleRate);
 
-    increment = std::pow (2.0, (double) settings.pitchSemitones / 12.0) * (double) followRatio;
+    const auto semitones = settings.pitchSemitones + settings.samplePitchSemitones + hit.pitchOffsetCents / 100.0f;
+    increment = std::pow (2.0, (double) semitones / 12.0) * (double) followRatio;
     if (reversed)
         increment = -increment;
 
-    firstFrame = (double) settings.startMs * 0.001 * sampleRate;
+    firstFrame = (double) settings.sampleStartMs * 0.001 * sampleRate;
     position = reversed ? (double) numFrames - 1.0 - firstFrame : firstFrame;
 
+    // A step that is not a number would never carry the read position out of the sample.
     if (isOutside (position, numFrames) || ! std::isfinite (increment))
     {
         finished = true;
         return;
     }
 
-    setupToneFilter (settings.tone);
+    setupToneFilter (hit.toneOffset + settings.sampleTone, sampleRate);
 }
 
-void SampleLayer::setupToneFilter (float tone) noexcept
+void SampleLayer::setupToneFilter (float tone, double sampleRate) noexcept
 {
     const auto g = std::clamp (tone, 0.0f, 1.0f);
     bypass = std::abs (g - toneCentre) < toneBypassWidth;
-
-    if (bypass)
-    {
-        for (auto* filter : { &left1, &left2, &right1, &right2 })
-            filter->setup (lowpassTopHz, sampleRate, false);
-        return;
-    }
 
     const bool highpass = g > toneCentre;
     const auto cutoff = highpass
                           ? highpassBottomHz * std::pow (highpassTopHz / highpassBottomHz, (g - toneCentre) * 2.0f)
                           : lowpassTopHz * std::pow (lowpassBottomHz / lowpassTopHz, (toneCentre - g) * 2.0f);
 
-    for (auto* filter : { &left1, &left2, &right1, &right2 })
-        filter->setup (cutoff, sampleRate, highpass);
+    // Set up (and cleared) even when bypassed, so every start leaves the filters in one state.
+    for (auto& filter : filters)
+        filter.setup (cutoff, sampleRate, highpass);
 }
 
 float SampleLayer::readInterpolated (const float* data, int index, float t) const noexcept
@@ -215,6 +101,7 @@ float SampleLayer::readInterpolated (const float* data, int index, float t) cons
     }
     else
     {
+        // Near the ends the missing neighbours are silence.
         const auto frame = [data, this] (int i) noexcept { return i >= 0 && i < numFrames ? data[i] : 0.0f; };
         ym1 = frame (index - 1);
         y0 = frame (index);
@@ -242,37 +129,43 @@ SampleLayer::Output SampleLayer::step() noexcept
 
     if (! bypass)
     {
-        left = left2.process (left1.process (left));
-        right = right2.process (right1.process (right));
+        left = filters[1].process (filters[0].process (left));
+        right = filters[3].process (filters[2].process (right));
     }
 
-    const auto e = envelope.step() * gain;
+    const auto e = envelope.next() * gain;
     position += increment;
 
+    // This frame still counts; the layer is silent from the next one on.
     if (isOutside (position, numFrames) || envelope.isDone())
         finished = true;
 
     return { left * e, right * e };
 }
 
-void SampleLayer::render (float* left, float* right, float* send, int numSamples) noexcept
+int SampleLayer::render (float* left, float* right, int n) noexcept
 {
-    for (int i = 0; i < numSamples && ! finished; ++i)
+    if (finished)
     {
-        const auto out = step();
-        if (right != nullptr)
-        {
-            left[i] += out.left;
-            right[i] += out.right;
-        }
-        else
-        {
-            left[i] += out.left + out.right;
-        }
-
-        if (send != nullptr)
-            send[i] += out.send();
+        std::fill (left, left + n, 0.0f);
+        std::fill (right, right + n, 0.0f);
+        return -1;
     }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto frame = step();
+        left[i] = frame.left;
+        right[i] = frame.right;
+
+        if (finished)
+        {
+            std::fill (left + i + 1, left + n, 0.0f);
+            std::fill (right + i + 1, right + n, 0.0f);
+            return i;
+        }
+    }
+    return n;
 }
 
 float SampleLayer::playheadFraction (int64_t age) const noexcept

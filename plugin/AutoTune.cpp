@@ -13,11 +13,11 @@ std::optional<TomTunings> autoTuneTunings (float detectedPitch) noexcept
         return std::nullopt;
 
     // The default tunings give the toms' intervals; the tune range bounds the result.
-    const auto lowDefault = (double) parameterSpec (tom1Tune).defaultValue;
-    const auto midDefault = (double) parameterSpec (tom2Tune).defaultValue;
-    const auto highDefault = (double) parameterSpec (tom3Tune).defaultValue;
-    const auto lowestTune = (double) parameterSpec (tom1Tune).minValue;
-    const auto highestTune = (double) parameterSpec (tom3Tune).maxValue;
+    const auto lowDefault = (double) parameterRow (tom1Tune).defaultValue;
+    const auto midDefault = (double) parameterRow (tom2Tune).defaultValue;
+    const auto highDefault = (double) parameterRow (tom3Tune).defaultValue;
+    const auto lowestTune = (double) parameterRow (tom1Tune).minValue;
+    const auto highestTune = (double) parameterRow (tom3Tune).maxValue;
 
     const auto mid = (double) detectedPitch;
     const auto low = mid * lowDefault / midDefault;

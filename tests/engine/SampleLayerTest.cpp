@@ -11,7 +11,6 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-// A decay so long that the envelope stays at exactly 1 for the whole sample.
 constexpr float endlessDecayMs = 1.0e12f;
 
 kv::SamplePtr makeSample (juce::AudioBuffer<float> audio, float detectedPitch = 0.0f)
@@ -50,10 +49,16 @@ juce::AudioBuffer<float> makeNoise (int numChannels, int numFrames)
     return audio;
 }
 
-kv::SampleLayerSettings steady()
+// Settings that play the sample untouched: no transposition, no filter, full level, and a decay
+// so long that the envelope stays at exactly 1 for the whole sample.
+kv::VoiceSettings steady()
 {
-    kv::SampleLayerSettings settings;
-    settings.decayMs = endlessDecayMs;
+    kv::VoiceSettings settings;
+    settings.tuneHz = 145.0f;
+    settings.sampleReferenceTuneHz = 145.0f;
+    settings.sampleFollowTune = true;
+    settings.sampleTone = 0.5f;
+    settings.sampleDecayMs = endlessDecayMs;
     return settings;
 }
 
@@ -77,11 +82,11 @@ Rendered renderAll (kv::SampleLayer& layer, int limit = 1 << 20)
     return out;
 }
 
-Rendered play (const kv::SampleLayerSettings& settings, const kv::SamplePtr& sample, int limit = 1 << 20)
+Rendered play (const kv::VoiceSettings& settings, const kv::SamplePtr& sample, const kv::HitParams& hit = {},
+               int limit = 1 << 20)
 {
     kv::SampleLayer layer;
-    layer.prepare (rate);
-    layer.start (settings, kv::SampleView::of (sample.get()));
+    layer.start (settings, hit, kv::SampleView::of (sample.get()), rate);
     return renderAll (layer, limit);
 }
 
@@ -122,8 +127,8 @@ TEST_P (SampleLayerUnity, PlaysTheFramesExactlyFromTheStartFrame)
     const int startFrame = (int) std::lround ((double) startMs * 0.001 * rate);
 
     auto settings = steady();
-    settings.startMs = startMs;
-    settings.reverse = reverse;
+    settings.sampleStartMs = startMs;
+    settings.sampleReverse = reverse;
     const auto out = play (settings, makeSample (noise));
 
     ASSERT_TRUE (out.finished);
@@ -161,15 +166,14 @@ TEST_P (SampleLayerSpeed, TransposesByPitchAndFollowsTheTomsTune)
     constexpr int length = 48000;
 
     auto settings = steady();
-    settings.pitchSemitones = c.semitones;
-    settings.tomTuneHz = c.tomTuneHz;
-    settings.referenceTuneHz = c.referenceTuneHz;
-    settings.followTune = c.followTune;
+    settings.samplePitchSemitones = c.semitones;
+    settings.tuneHz = c.tomTuneHz;
+    settings.sampleReferenceTuneHz = c.referenceTuneHz;
+    settings.sampleFollowTune = c.followTune;
 
     kv::SampleLayer layer;
-    layer.prepare (rate);
     const auto sample = makeSample (makeTone (toneHz, length), c.detectedPitch);
-    layer.start (settings, kv::SampleView::of (sample.get()));
+    layer.start (settings, {}, kv::SampleView::of (sample.get()), rate);
     EXPECT_NEAR (layer.speed(), c.expectedSpeed, 1.0e-6);
 
     // Faster playback ends sooner and sounds higher, in the same proportion.
@@ -206,18 +210,21 @@ struct ToneCase
     float tone;
     double probeHz;
     double expectedDb;
+    float hitToneOffset = 0.0f;
 };
 
 class SampleLayerTone : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P (SampleLayerTone, FiltersWithTheOneKnobCurve)
 {
-    const auto [tone, probeHz, expectedDb] = GetParam();
+    const auto [tone, probeHz, expectedDb, hitToneOffset] = GetParam();
     const auto input = makeTone (probeHz, 48000);
 
     auto settings = steady();
-    settings.tone = tone;
-    const auto out = play (settings, makeSample (input));
+    settings.sampleTone = tone;
+    kv::HitParams hit;
+    hit.toneOffset = hitToneOffset;
+    const auto out = play (settings, makeSample (input), hit);
     ASSERT_EQ ((int) out.left.size(), 48000);
 
     // Measured once the filters have settled.
@@ -235,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P (Curve, SampleLayerTone, ::testing::Values (
     ToneCase { 0.25f, 3794.73, -6.02 },                                    // halfway down: 18 kHz × (800 / 18000)^0.5
     ToneCase { 1.0f, 2000.0, cascadeGainDb (2000.0, 2000.0, true) },       // highpass at 2 kHz
     ToneCase { 1.0f, 200.0, cascadeGainDb (200.0, 2000.0, true) },
-    ToneCase { 0.75f, 200.0, -6.02 }));                                    // halfway up: 20 Hz × 100^0.5
+    ToneCase { 0.75f, 200.0, -6.02 },                                      // halfway up: 20 Hz × 100^0.5
+    ToneCase { 0.5f, 800.0, cascadeGainDb (800.0, 800.0, false), -0.5f })); // the hit's tone offset counts
 
 //==============================================================================
 TEST (SampleLayer, DecayEndsTheLayerBeforeTheSampleEnds)
@@ -243,7 +251,7 @@ TEST (SampleLayer, DecayEndsTheLayerBeforeTheSampleEnds)
     // A constant sample shows the envelope itself: -60 dB after the decay time, finished when it
     // falls below -120 dB, long before the second of sample runs out.
     auto settings = steady();
-    settings.decayMs = 100.0f;
+    settings.sampleDecayMs = 100.0f;
     const auto out = play (settings, makeSample (makeConstant (0.5f, 48000)));
 
     ASSERT_TRUE (out.finished);
@@ -255,7 +263,7 @@ TEST (SampleLayer, DecayEndsTheLayerBeforeTheSampleEnds)
 TEST (SampleLayer, AttackRisesLinearlyToFullLevel)
 {
     auto settings = steady();
-    settings.attackMs = 10.0f;
+    settings.sampleAttackMs = 10.0f;
     const auto out = play (settings, makeSample (makeConstant (0.5f, 4800)));
 
     EXPECT_NEAR (out.left[0], 0.5f / 480.0f, 1.0e-6f);
@@ -269,11 +277,11 @@ TEST (SampleLayer, LevelScalesAndSilencesAtTheFloor)
     const auto sample = makeSample (makeConstant (0.5f, 4800));
     auto settings = steady();
 
-    settings.levelDb = -6.0206f;
+    settings.sampleLevelDb = -6.0206f;
     EXPECT_NEAR (play (settings, sample).left[100], 0.25f, 1.0e-5f);
 
     // At -60 dB the layer is silent but still runs its course.
-    settings.levelDb = -60.0f;
+    settings.sampleLevelDb = -60.0f;
     const auto silent = play (settings, sample);
     EXPECT_EQ ((int) silent.left.size(), 4800);
     for (const auto value : silent.left)
@@ -285,7 +293,7 @@ TEST (SampleLayer, ReadsZerosBeyondBothEnds)
     // Half speed over a constant: the interpolation reproduces the constant inside, and the
     // missing neighbours before the first and after the last frame count as silence.
     auto settings = steady();
-    settings.pitchSemitones = -12.0f;
+    settings.samplePitchSemitones = -12.0f;
     const auto out = play (settings, makeSample (makeConstant (0.5f, 100)));
 
     ASSERT_EQ ((int) out.left.size(), 200);
@@ -314,27 +322,26 @@ TEST (SampleLayer, NothingToPlayFinishesAtOnce)
     for (const auto& c : cases)
     {
         auto settings = steady();
-        settings.startMs = c.startMs;
-        settings.reverse = c.reverse;
+        settings.sampleStartMs = c.startMs;
+        settings.sampleReverse = c.reverse;
 
         kv::SampleLayer layer;
-        layer.prepare (rate);
-        layer.start (settings, kv::SampleView::of (c.sample.get()));
+        layer.start (settings, {}, kv::SampleView::of (c.sample.get()), rate);
         EXPECT_TRUE (layer.isFinished()) << c.what;
 
-        float left[4] {}, right[4] {}, send[4] {};
-        layer.render (left, right, send, 4);
+        float left[4] { 1.0f, 1.0f, 1.0f, 1.0f }, right[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+        EXPECT_EQ (layer.render (left, right, 4), -1) << c.what;
+        EXPECT_EQ (left[3] + right[3], 0.0f) << c.what;
         const auto frame = layer.step();
         EXPECT_EQ (frame.left, 0.0f) << c.what;
         EXPECT_EQ (frame.right, 0.0f) << c.what;
-        EXPECT_EQ (left[0] + right[0] + send[0], 0.0f) << c.what;
     }
 }
 
-TEST (SampleLayer, RenderAddsTheStereoImageAndTheSend)
+TEST (SampleLayer, RenderWritesRunsAndSaysWhereItFinished)
 {
-    juce::AudioBuffer<float> stereo (2, 8);
-    for (int i = 0; i < 8; ++i)
+    juce::AudioBuffer<float> stereo (2, 10);
+    for (int i = 0; i < 10; ++i)
     {
         stereo.setSample (0, i, 0.25f);
         stereo.setSample (1, i, -0.75f);
@@ -342,37 +349,33 @@ TEST (SampleLayer, RenderAddsTheStereoImageAndTheSend)
     const auto sample = makeSample (stereo);
 
     kv::SampleLayer layer;
-    layer.prepare (rate);
-    layer.start (steady(), kv::SampleView::of (sample.get()));
+    layer.start (steady(), {}, kv::SampleView::of (sample.get()), rate);
 
-    float left[8], right[8], send[8];
+    float left[8], right[8];
+    EXPECT_EQ (layer.render (left, right, 8), 8);         // still sounding after the run
+    EXPECT_EQ (left[7], 0.25f);
+    EXPECT_EQ (right[7], -0.75f);
+
     std::fill (std::begin (left), std::end (left), 1.0f);
     std::fill (std::begin (right), std::end (right), 1.0f);
-    std::fill (std::begin (send), std::end (send), 1.0f);
-    layer.render (left, right, send, 8);
-
-    EXPECT_EQ (left[3], 1.25f);
-    EXPECT_EQ (right[3], 0.25f);
-    EXPECT_EQ (send[3], 0.75f);     // the mean of both sides
+    EXPECT_EQ (layer.render (left, right, 8), 1);         // the last frame is the second of this run
+    EXPECT_EQ (left[1], 0.25f);
+    EXPECT_EQ (left[2], 0.0f);
+    EXPECT_EQ (right[7], 0.0f);
     EXPECT_TRUE (layer.isFinished());
 
-    // Without a right channel both sides land on the left.
-    float mono[8] {};
-    layer.start (steady(), kv::SampleView::of (sample.get()));
-    layer.render (mono, nullptr, nullptr, 8);
-    EXPECT_EQ (mono[0], -0.5f);
+    EXPECT_EQ (layer.render (left, right, 8), -1);        // finished before the run
 }
 
 TEST (SampleLayer, PlayheadFollowsTheReadPosition)
 {
     const auto sample = makeSample (makeConstant (0.5f, 4800));
     auto settings = steady();
-    settings.startMs = 10.0f;           // frame 480
-    settings.pitchSemitones = 12.0f;    // two frames per sample
+    settings.sampleStartMs = 10.0f;           // frame 480
+    settings.samplePitchSemitones = 12.0f;  // two frames per sample
 
     kv::SampleLayer layer;
-    layer.prepare (rate);
-    layer.start (settings, kv::SampleView::of (sample.get()));
+    layer.start (settings, {}, kv::SampleView::of (sample.get()), rate);
     EXPECT_EQ (layer.length(), 4800);
     EXPECT_EQ (layer.startFrame(), 480.0);
     EXPECT_EQ (layer.speed(), 2.0);
@@ -380,13 +383,13 @@ TEST (SampleLayer, PlayheadFollowsTheReadPosition)
     EXPECT_FLOAT_EQ (layer.playheadFraction (960), 0.5f);
     EXPECT_EQ (layer.playheadFraction (2160), -1.0f);
 
-    settings.reverse = true;
-    layer.start (settings, kv::SampleView::of (sample.get()));
+    settings.sampleReverse = true;
+    layer.start (settings, {}, kv::SampleView::of (sample.get()), rate);
     EXPECT_TRUE (layer.isReversed());
     EXPECT_FLOAT_EQ (layer.playheadFraction (100), (4800.0f - 1.0f - 480.0f - 200.0f) / 4800.0f);
     EXPECT_EQ (layer.playheadFraction (2160), -1.0f);
 
-    layer.start (settings, kv::SampleView::of (nullptr));
+    layer.start (settings, {}, kv::SampleView::of (nullptr), rate);
     EXPECT_EQ (layer.playheadFraction (0), -1.0f);
 }
 
@@ -398,50 +401,52 @@ TEST (SampleLayer, StartAndRenderNeverAllocate)
     store.set (kv::sampleTone, 0.2f);
     store.set (kv::samplePitch, 3.3f);
     kv::SampleLayer layer;
-    layer.prepare (rate);
-    float left[256] {}, right[256] {}, send[256] {};
+    float left[64] {}, right[64] {};
 
     const kv::test::ScopedAllocationCounter counter;
     for (int tom = 0; tom < kv::numToms; ++tom)
     {
-        layer.start (kv::SampleLayerSettings::read (store.raw(), kv::HitParams {}, tom), view);
-        while (! layer.isFinished())
-            layer.render (left, right, send, 256);
+        layer.start (kv::readVoiceSettings (store.raw(), tom, 0), kv::HitParams {}, view, rate);
+        while (layer.render (left, right, 64) == 64) {}
     }
     EXPECT_EQ (counter.allocations(), 0u);
 }
 
-TEST (SampleLayer, SettingsComeFromTheParametersAndTheHit)
+TEST (SampleLayer, TheHitsVariationApplies)
 {
-    kv::ParameterStore store;
-    store.set (kv::pitch, 2.0f);
-    store.set (kv::samplePitch, -5.0f);
-    store.set (kv::sampleTone, 0.4f);
-    store.set (kv::sampleAttack, 3.0f);
-    store.set (kv::sampleDecay, 800.0f);
-    store.set (kv::sampleLevel, -3.0f);
-    store.set (kv::sampleStart, 25.0f);
-    store.set (kv::sampleReverse, 1.0f);
-    store.set (kv::sampleFollowTune, 0.0f);
-    store.set (kv::tom3Tune, 230.0f);
-    store.set (kv::tom2Tune, 150.0f);
+    const auto constant = makeSample (makeConstant (0.5f, 48000));
 
-    kv::HitParams hit;
-    hit.pitchOffsetCents = 50.0f;
-    hit.toneOffset = 0.05f;
-    hit.attackOffsetMs = -1.0f;
-    hit.decayFactor = 0.5f;
+    // Global pitch, sample pitch and the hit's cents add up: 5 + 5 + 2 semitones is an octave.
+    {
+        auto settings = steady();
+        settings.pitchSemitones = 5.0f;
+        settings.samplePitchSemitones = 5.0f;
+        kv::HitParams hit;
+        hit.pitchOffsetCents = 200.0f;
 
-    const auto s = kv::SampleLayerSettings::read (store.raw(), hit, 2, 60.0f);
-    EXPECT_FLOAT_EQ (s.pitchSemitones, -2.5f);
-    EXPECT_FLOAT_EQ (s.tone, 0.45f);
-    EXPECT_FLOAT_EQ (s.attackMs, 2.0f);
-    EXPECT_FLOAT_EQ (s.decayMs, 400.0f);
-    EXPECT_FLOAT_EQ (s.levelDb, -63.0f);
-    EXPECT_FLOAT_EQ (s.startMs, 25.0f);
-    EXPECT_TRUE (s.reverse);
-    EXPECT_FALSE (s.followTune);
-    EXPECT_FLOAT_EQ (s.tomTuneHz, 230.0f);
-    EXPECT_FLOAT_EQ (s.referenceTuneHz, 150.0f);
+        kv::SampleLayer layer;
+        layer.start (settings, hit, kv::SampleView::of (constant.get()), rate);
+        EXPECT_NEAR (layer.speed(), 2.0, 1.0e-9);
+    }
+
+    // The decay factor scales the decay: 200 ms at half is over (-120 dB) after 200 ms.
+    {
+        auto settings = steady();
+        settings.sampleDecayMs = 200.0f;
+        kv::HitParams hit;
+        hit.decayFactor = 0.5f;
+        EXPECT_NEAR ((double) play (settings, constant, hit).left.size(), 9600.0, 2.0);
+    }
+
+    // The attack offset adds to the attack: 5 + 5 ms reaches full level after 480 samples.
+    {
+        auto settings = steady();
+        settings.sampleAttackMs = 5.0f;
+        kv::HitParams hit;
+        hit.attackOffsetMs = 5.0f;
+        const auto out = play (settings, constant, hit);
+        EXPECT_NEAR (out.left[239], 0.25f, 1.0e-4f);
+        EXPECT_EQ (out.left[479], 0.5f);
+    }
 }
 } // namespace
