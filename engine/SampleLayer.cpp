@@ -86,7 +86,7 @@ void SampleLayer::setupToneFilter (float tone, double sampleRate) noexcept
 
     // Set up (and cleared) even when bypassed, so every start leaves the filters in one state.
     for (auto& filter : filters)
-        filter.setup (cutoff, sampleRate, highpass);
+        filter.setup ((double) cutoff, sampleRate, highpass);
 }
 
 float SampleLayer::readInterpolated (const float* data, int index, float t) const noexcept
