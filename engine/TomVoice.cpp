@@ -119,14 +119,7 @@ void TomVoice::beginFade() noexcept
 
 float TomVoice::samplePlayhead() const noexcept
 {
-    const auto length = (double) sample.length;
-    if (! active || length <= 0.0)
-        return -1.0f;
-
-    const double travelled = (double) age * sample.incrementMagnitude;
-    const double position = sample.reverse ? length - 1.0 - sample.startFrame - travelled
-                                           : travelled + sample.startFrame;
-    return position >= 0.0 && position < length ? (float) (position / length) : -1.0f;
+    return active ? sample.playheadFraction (age) : -1.0f;
 }
 
 int TomVoice::Body::render (float* out, int n, float sampleRateF) noexcept

@@ -4,6 +4,7 @@
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/PitchGlide.h"
+#include "engine/SampleLayer.h"
 #include "engine/SampleView.h"
 #include "engine/VoiceEnvelope.h"
 #include "engine/VoiceSettings.h"
@@ -104,31 +105,6 @@ private:
     };
 
     // ---- Sample layer seam -----------------------------------------------------------------
-    // The user-sample layer starts here with the voice, adds its stereo pair to the mix and half
-    // their sum to the sympathy send, and keeps the voice alive until it has finished. Until the
-    // layer is attached it is finished from the start, so the other layers play unchanged.
-    struct SampleLayerSlot
-    {
-        void start (const VoiceSettings&, const HitParams&, const SampleView&, double) noexcept { finished = true; }
-        bool isFinished() const noexcept { return finished; }
-
-        // Writes the layer's left and right values (envelope and gain applied) for n samples.
-        int render (float* left, float* right, int n) noexcept
-        {
-            std::fill (left, left + n, 0.0f);
-            std::fill (right, right + n, 0.0f);
-            return -1;
-        }
-
-        // What the sample playhead needs: frames in the sample (0 without one), start frame,
-        // frames read per sample and direction.
-        int length = 0;
-        double startFrame = 0.0;
-        double incrementMagnitude = 0.0;
-        bool reverse = false;
-
-        bool finished = true;
-    };
     // -----------------------------------------------------------------------------------------
 
     double sampleRate = fallbackSampleRate;
@@ -143,7 +119,7 @@ private:
     Body body;
     Skin skin;
     Stick stick;
-    SampleLayerSlot sample;
+    SampleLayer sample;     // starts with the voice, mixes its own stereo pair, keeps the voice alive while it plays
 
     float voiceGain = 0.0f;
     PanGains pan { 0.0f, 0.0f };

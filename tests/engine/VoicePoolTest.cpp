@@ -259,8 +259,12 @@ TEST_F (PoolFixture, VoicesHoldTheSampleTheyStartedWith)
     EXPECT_EQ (pool.mainVoiceSample (stolen), nullptr);
     EXPECT_EQ (loaded.use_count(), numMainVoices + 1);
 
-    // No sample layer plays yet, so there is no playhead to show.
-    EXPECT_EQ (pool.samplePlayhead(), -1.0f);
+    // Nothing rendered yet: the voices still holding the sample stand at its first frame.
+    EXPECT_EQ (pool.samplePlayhead(), 0.0f);
+    pool.render (0, 120, scratchPointers.data(), sendPointers.data());
+    const float advanced = pool.samplePlayhead();
+    EXPECT_GT (advanced, 0.0f);
+    EXPECT_LT (advanced, 1.0f);
 
     pool.prepare (48000.0);
     EXPECT_EQ (loaded.use_count(), 1);
