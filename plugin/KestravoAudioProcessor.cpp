@@ -2,7 +2,9 @@
 
 #include "plugin/BusLayout.h"
 #include "plugin/Latency.h"
+#include "plugin/AutoTune.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/SampleImport.h"
 #include "presets/KvPresetManager.h"
 #include "ui/KestravoAudioProcessorEditor.h"
 
@@ -45,6 +47,7 @@ void KestravoAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     triggerAsyncUpdate();
     frame.prepare (sampleRate, maximumExpectedSamplesPerBlock);
     updateReportedLatency (sampleRate);
+    prepareSampleForRate (sampleRate);
 }
 
 void KestravoAudioProcessor::releaseResources() {}
@@ -101,6 +104,44 @@ void KestravoAudioProcessor::handleAsyncUpdate()
     updateReportedLatency (rate > 0.0 ? rate : kv::fallbackSampleRate);
     regenerateFillsIfSeedChanged();
     releaseRetiredSamples();
+}
+
+bool KestravoAudioProcessor::loadSample (const juce::File& file)
+{
+    auto sample = kv::loadSampleFile (file, kv::preparationRate (getSampleRate()));
+    if (sample == nullptr)
+        return false;
+
+    if (raw.isOn (kv::sampleAutotune))
+        applyAutoTune (sample->detectedPitch);
+    publishSample (std::move (sample));
+    return true;
+}
+
+void KestravoAudioProcessor::applyAutoTune (float detectedPitch)
+{
+    const auto tunings = kv::autoTuneTunings (detectedPitch);
+    if (! tunings)
+        return;
+
+    // Through the parameters themselves, so the host hears of the new tunings.
+    for (int tom = 0; tom < kv::numToms; ++tom)
+    {
+        auto* tune = parameters.getParameter (kv::parameterRow (kv::tomTune (tom)).id);
+        tune->setValueNotifyingHost (tune->convertTo0to1 ((*tunings)[(size_t) tom]));
+    }
+}
+
+void KestravoAudioProcessor::prepareSampleForRate (double sampleRate)
+{
+    // A sample prepared for another rate (or before any rate was known) would play at the wrong
+    // speed: it is prepared again from the source frames it keeps.
+    const auto sample = currentSample.load();
+    if (sample == nullptr || ! kv::needsPreparation (*sample, sampleRate))
+        return;
+
+    if (auto prepared = kv::prepareForRate (*sample, sampleRate))
+        publishSample (std::move (prepared));
 }
 
 void KestravoAudioProcessor::publishSample (kv::SamplePtr sample)

@@ -45,6 +45,9 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // setStateInformation, saying whether the block was read (a host is never told).
+    bool restoreState (const void* data, int sizeInBytes);
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
@@ -57,8 +60,12 @@ public:
     // The current sample, as the audio thread sees it.
     kv::SamplePtr getCurrentSample() const noexcept { return currentSample.load(); }
 
-    // Message thread: makes `sample` current (empty clears it). The sample it replaces is kept
-    // until no voice plays it any more, so the audio thread never frees one.
+    // Message thread: loads an audio file as the sample layer's sound, retuning the toms around
+    // its pitch when auto-tune is on. False, with the current sample kept, when it cannot.
+    bool loadSample (const juce::File& file);
+
+    // Message thread: makes `sample` current (empty clears it; the tunings stay). The sample it
+    // replaces is kept until no voice plays it any more, so the audio thread never frees one.
     void publishSample (kv::SamplePtr sample);
     void clearSample() { publishSample ({}); }
 
@@ -74,6 +81,8 @@ private:
     void restorePhraseLocks (const juce::ValueTree& state);
     void restoreSample (const juce::ValueTree& state);
     void releaseRetiredSamples();
+    void applyAutoTune (float detectedPitch);
+    void prepareSampleForRate (double sampleRate);
 
     kv::EditorLink editorLink;
     juce::AudioProcessorValueTreeState parameters;

@@ -4,6 +4,7 @@
 #include "plugin/KestravoAudioProcessor.h"
 
 #include "plugin/PhraseLocksText.h"
+#include "plugin/SampleImport.h"
 #include "plugin/SampleEmbedding.h"
 #include "plugin/UntrustedXml.h"
 #include "presets/KvPresetManager.h"
@@ -101,8 +102,14 @@ void KestravoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool KestravoAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     const auto xml = readStateXml (data, sizeInBytes);
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
+    const bool readable = xml != nullptr && xml->hasTagName (parameters.state.getType());
+    if (readable)
     {
         auto state = juce::ValueTree::fromXml (*xml);
         dropUnreadableValues (state);
@@ -114,6 +121,7 @@ void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBy
     }
 
     triggerAsyncUpdate();
+    return readable;
 }
 
 void KestravoAudioProcessor::restorePhraseLocks (const juce::ValueTree& state)
@@ -123,7 +131,21 @@ void KestravoAudioProcessor::restorePhraseLocks (const juce::ValueTree& state)
     fillBanks.restorePhraseLocks (kv::parsePhraseLocks (state.getProperty (phraseLocksAttribute).toString()));
 }
 
-void KestravoAudioProcessor::restoreSample (const juce::ValueTree&)
+void KestravoAudioProcessor::restoreSample (const juce::ValueTree& state)
 {
     clearSample();
+
+    // Embedded audio wins and never retunes (the saved tunings are the user's); a path is loaded
+    // as if the user had chosen the file, auto-tune included. Embedded data that does not decode
+    // leaves the slot empty rather than falling back to a path.
+    if (state.hasProperty (sampleDataAttribute))
+    {
+        if (auto sample = kv::decodeEmbeddedSample (state.getProperty (sampleDataAttribute).toString(),
+                                                     kv::preparationRate (getSampleRate())))
+            publishSample (std::move (sample));
+        return;
+    }
+
+    if (const auto path = state.getProperty (samplePathAttribute).toString(); juce::File::isAbsolutePath (path))
+        loadSample (juce::File (path));
 }

@@ -1,5 +1,5 @@
 #include "engine/Sympathy.h"
-#include "fx/SignalMeasure.h"
+#include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ protected:
 
 std::vector<float> burst (int numSamples, int length, double frequency, float amplitude)
 {
-    auto signal = kvtest::makeSine (frequency, rate, length, amplitude);
+    auto signal = kv::test::makeSine (frequency, rate, length, amplitude);
     signal.resize ((size_t) numSamples, 0.0f);
     return signal;
 }
@@ -95,7 +95,7 @@ TEST_F (SympathyTest, AStruckTomRingsTheOtherTwoButNotItself)
 
         for (int tom = 0; tom < 3; ++tom)
         {
-            const double level = kvtest::rms (run.toms[(size_t) (2 * tom)]) + kvtest::rms (run.toms[(size_t) (2 * tom + 1)]);
+            const double level = kv::test::rms (run.toms[(size_t) (2 * tom)]) + kv::test::rms (run.toms[(size_t) (2 * tom + 1)]);
             if (tom == struck)
                 EXPECT_EQ (level, 0.0) << "tom " << tom;
             else
@@ -156,9 +156,9 @@ TEST_F (SympathyTest, ToneChoosesBetweenFundamentalAndDetunedPartial)
 
         const auto& out = run.toms[2];
         const size_t settled = 4800;
-        EXPECT_NEAR (kvtest::peakFrequency (out, rate, 80.0, 500.0, 1.0, settled), c.expectedPeak, 3.0);
-        EXPECT_GT (kvtest::gainDb (kvtest::toneAmplitude (out, c.strong, rate, settled),
-                                   kvtest::toneAmplitude (out, c.weak, rate, settled)), 30.0);
+        EXPECT_NEAR (kv::test::peakFrequency (out, rate, 80.0, 500.0, 1.0, settled), c.expectedPeak, 3.0);
+        EXPECT_GT (kv::test::gainDb (kv::test::toneAmplitude (out, c.strong, rate, settled),
+                                   kv::test::toneAmplitude (out, c.weak, rate, settled)), 30.0);
     }
 
     // At tone 0 the detuned resonator contributes nothing at all, whatever its tuning.
@@ -200,7 +200,7 @@ TEST_F (SympathyTest, ThresholdDecidesWhetherTheGateOpens)
         play (run);
 
         EXPECT_EQ (sympathy.gate (1) > 0.5f, c.rings);
-        EXPECT_EQ (kvtest::rms (run.toms[2]) > 0.0, c.rings);
+        EXPECT_EQ (kv::test::rms (run.toms[2]) > 0.0, c.rings);
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F (SympathyTest, AfterTheExcitationStopsFollowerAndGateFall60DbPerDecay)
         EXPECT_EQ (sympathy.gate (1), 0.0f);
         Run after (1024);
         play (after);
-        EXPECT_EQ (kvtest::rms (after.toms[2]) + kvtest::rms (after.toms[3]), 0.0);
+        EXPECT_EQ (kv::test::rms (after.toms[2]) + kv::test::rms (after.toms[3]), 0.0);
     }
 }
 
@@ -296,7 +296,7 @@ TEST_F (SympathyTest, AmountZeroSkipsTheStageButKeepsMetering)
     EXPECT_EQ (sympathy.follower (1), 0.0f);
     EXPECT_GT (meter (1), 0.0f);
     for (const auto& channel : run.toms)
-        EXPECT_EQ (kvtest::rms (channel), 0.0);
+        EXPECT_EQ (kv::test::rms (channel), 0.0);
 
     store.set (kv::sympathyAmount, 0.5f);
     sympathy.beginBlock (store.raw());
@@ -316,8 +316,8 @@ TEST_F (SympathyTest, PanPlacesTheResonanceLikeAVoice)
         run.send[0] = burst (run.numSamples, 4800, 150.0, 0.5f);
         play (run);
 
-        const double left = kvtest::rms (run.toms[2]);
-        const double right = kvtest::rms (run.toms[3]);
+        const double left = kv::test::rms (run.toms[2]);
+        const double right = kv::test::rms (run.toms[3]);
         EXPECT_GT (left, 0.0);
         if (pan < 0.0f)
             EXPECT_EQ (right, 0.0);
@@ -353,7 +353,7 @@ TEST_F (SympathyTest, ExtremeSettingsNeverProduceNanOrInfinity)
             play (run, 512);
 
             for (const auto& channel : run.toms)
-                EXPECT_TRUE (kvtest::allFinite (channel));
+                EXPECT_TRUE (kv::test::allFinite (channel));
             for (int t = 0; t < 3; ++t)
                 EXPECT_TRUE (std::isfinite (meter (t)));
         }
@@ -374,6 +374,6 @@ TEST_F (SympathyTest, ResetSilencesTheStageAndKeepsTheMeters)
 
     Run after (1024);
     play (after);
-    EXPECT_EQ (kvtest::rms (after.toms[2]), 0.0);
+    EXPECT_EQ (kv::test::rms (after.toms[2]), 0.0);
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "fx/FastTanh.h"
 #include "fx/MasterChain.h"
-#include "fx/SignalMeasure.h"
+#include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +80,12 @@ protected:
     double sineGainDb (double frequency)
     {
         const int n = (int) sampleRate;
-        auto left = kvtest::makeSine (frequency, sampleRate, n, 0.25f);
+        auto left = kv::test::makeSine (frequency, sampleRate, n, 0.25f);
         auto right = left;
         const auto input = left;
         run (left, &right);
         const auto settled = (size_t) n / 4;
-        return kvtest::gainDb (kvtest::rms (left, settled), kvtest::rms (input, settled));
+        return kv::test::gainDb (kv::test::rms (left, settled), kv::test::rms (input, settled));
     }
 
     double sampleRate = 48000.0;
@@ -336,8 +336,8 @@ TEST_F (MasterChainTest, AtLowRatesTheLongestCombStillFitsAndPlays)
         const auto wanted = kv::computeRoomDelays (size, 22050.0);
         EXPECT_EQ (chain.getRoom().currentDelays().combs, wanted.combs);
         EXPECT_LT (wanted.combs[3], chain.getRoom().longLineLength());
-        EXPECT_TRUE (kvtest::allFinite (left));
-        EXPECT_TRUE (kvtest::allFinite (right));
+        EXPECT_TRUE (kv::test::allFinite (left));
+        EXPECT_TRUE (kv::test::allFinite (right));
     }
     EXPECT_EQ (kv::computeRoomDelays (0.99963f, 22050.0).combs[3], 1777);
 }
@@ -510,7 +510,7 @@ TEST_F (MasterChainTest, RoomAtZeroMixKeepsItsTailForLater)
 
     first.insert (first.end(), rest.begin(), rest.end());
     EXPECT_EQ (first, continuous);
-    EXPECT_GT (kvtest::rms (rest), 0.0);
+    EXPECT_GT (kv::test::rms (rest), 0.0);
 }
 
 TEST_F (MasterChainTest, MonoOutputIsTheStereoChainWithBothSidesEqual)
@@ -566,8 +566,8 @@ TEST_F (MasterChainTest, ExtremeSettingsNeverProduceNanOrInfinity)
             left.resize (left.size() * 2, 0.0f);     // and a long silent tail
             right.resize (right.size() * 2, 0.0f);
             run (left, &right);
-            EXPECT_TRUE (kvtest::allFinite (left));
-            EXPECT_TRUE (kvtest::allFinite (right));
+            EXPECT_TRUE (kv::test::allFinite (left));
+            EXPECT_TRUE (kv::test::allFinite (right));
         }
 }
 
@@ -578,7 +578,7 @@ TEST_F (MasterChainTest, ProcessingBeforePrepareIsHarmless)
     fresh.updateCoefficients (store.raw());
     std::vector<float> left (256, 0.5f), right (256, 0.5f);
     fresh.process (left.data(), right.data(), (int) left.size());
-    EXPECT_TRUE (kvtest::allFinite (left));
-    EXPECT_TRUE (kvtest::allFinite (right));
+    EXPECT_TRUE (kv::test::allFinite (left));
+    EXPECT_TRUE (kv::test::allFinite (right));
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "plugin/AudioFixtures.h"
+#include "support/AudioFixtures.h"
 #include "plugin/AutoTune.h"
 #include "plugin/PitchDetector.h"
 
@@ -8,7 +8,7 @@
 
 namespace
 {
-using kvtest::makeTone;
+using kv::test::makeTone;
 
 juce::AudioBuffer<float> makeNoise (int numFrames, juce::int64 seed)
 {

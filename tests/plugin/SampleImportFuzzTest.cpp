@@ -1,4 +1,4 @@
-#include "plugin/AudioFixtures.h"
+#include "support/AudioFixtures.h"
 #include "plugin/SampleImport.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +22,17 @@ struct SeedFile
 
 std::vector<SeedFile> makeSeeds()
 {
-    const auto stereo = kvtest::makeTone (110.0, 44100.0, 2205, 2);
-    const auto mono = kvtest::makeTone (220.0, 48000.0, 2400, 1);
+    const auto stereo = kv::test::makeTone (110.0, 44100.0, 2205, 2);
+    const auto mono = kv::test::makeTone (220.0, 48000.0, 2400, 1);
     juce::AiffAudioFormat aiff;
     juce::FlacAudioFormat flac;
 
     return {
-        { "16-bit stereo WAV", ".wav", kvtest::encodeWav (stereo, 44100.0, 16) },
-        { "float WAV", ".wav", kvtest::encodeWav (mono, 48000.0, 32) },
-        { "24-bit AIFF", ".aiff", kvtest::encodeAudio (aiff, stereo, 44100.0, 24) },
-        { "16-bit FLAC", ".flac", kvtest::encodeAudio (flac, mono, 48000.0, 16) },
-        { "silent MP3", ".mp3", kvtest::makeSilentMp3 (6) },
+        { "16-bit stereo WAV", ".wav", kv::test::encodeWav (stereo, 44100.0, 16) },
+        { "float WAV", ".wav", kv::test::encodeWav (mono, 48000.0, 32) },
+        { "24-bit AIFF", ".aiff", kv::test::encodeAudio (aiff, stereo, 44100.0, 24) },
+        { "16-bit FLAC", ".flac", kv::test::encodeAudio (flac, mono, 48000.0, 16) },
+        { "silent MP3", ".mp3", kv::test::makeSilentMp3 (6) },
     };
 }
 
@@ -119,7 +119,7 @@ void expectSafe (const kv::SampleImportResult& result, const juce::String& what)
 
 TEST (SampleImportFuzz, DamagedFilesNeverYieldAnUnsafeSample)
 {
-    kvtest::ScratchFolder scratch;
+    kv::test::ScratchFolder scratch;
 
     for (const auto& seed : makeSeeds())
     {

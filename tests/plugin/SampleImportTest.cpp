@@ -1,4 +1,4 @@
-#include "plugin/AudioFixtures.h"
+#include "support/AudioFixtures.h"
 #include "plugin/PitchDetector.h"
 #include "plugin/SampleImport.h"
 
@@ -10,9 +10,9 @@
 
 namespace
 {
-using kvtest::encodeAudio;
-using kvtest::encodeWav;
-using kvtest::makeTone;
+using kv::test::encodeAudio;
+using kv::test::encodeWav;
+using kv::test::makeTone;
 
 class SampleImport : public ::testing::Test
 {
@@ -22,7 +22,7 @@ protected:
         return scratch.write (name, encodeWav (audio, rate, bits));
     }
 
-    kvtest::ScratchFolder scratch;
+    kv::test::ScratchFolder scratch;
 };
 
 TEST_F (SampleImport, KeepsEveryChannelAndDetectsThePitch)
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, SampleImportFormat, ::testing::Values (
 
 TEST_F (SampleImport, ReadsMpegAudio)
 {
-    const auto result = kv::importSampleFile (scratch.write ("silence.mp3", kvtest::makeSilentMp3 (20)), 44100.0);
+    const auto result = kv::importSampleFile (scratch.write ("silence.mp3", kv::test::makeSilentMp3 (20)), 44100.0);
 
     ASSERT_NE (result.sample, nullptr) << result.error;
     EXPECT_EQ (result.formatName, juce::MP3AudioFormat().getFormatName());

@@ -1,5 +1,5 @@
 #include "AnalyseCommand.h"
-#include "plugin/AudioFixtures.h"
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ Run analyse (const juce::StringArray& words)
 
 TEST (AnalyseCommand, ReportsWhatLoadingWouldFind)
 {
-    const kvtest::ScratchFolder scratch;
-    const auto file = scratch.write ("long.wav", kvtest::encodeWav (kvtest::makeTone (100.0, 44100.0, 4 * 44100, 2), 44100.0));
+    const kv::test::ScratchFolder scratch;
+    const auto file = scratch.write ("long.wav", kv::test::encodeWav (kv::test::makeTone (100.0, 44100.0, 4 * 44100, 2), 44100.0));
 
     const auto result = analyse ({ file.getFullPathName(), "--json", "--rate", "48000" });
     ASSERT_EQ (result.code, 0) << result.err;
@@ -57,10 +57,10 @@ TEST (AnalyseCommand, ReportsWhatLoadingWouldFind)
 
 TEST (AnalyseCommand, NoPitchMeansNoRetuning)
 {
-    const kvtest::ScratchFolder scratch;
+    const kv::test::ScratchFolder scratch;
     juce::AudioBuffer<float> silence (1, 4800);
     silence.clear();
-    const auto file = scratch.write ("silence.wav", kvtest::encodeWav (silence, 48000.0));
+    const auto file = scratch.write ("silence.wav", kv::test::encodeWav (silence, 48000.0));
 
     const auto result = analyse ({ file.getFullPathName(), "--json" });
     ASSERT_EQ (result.code, 0) << result.err;
@@ -71,7 +71,7 @@ TEST (AnalyseCommand, NoPitchMeansNoRetuning)
 
 TEST (AnalyseCommand, FailuresGoToStandardErrorWithANonZeroExit)
 {
-    const kvtest::ScratchFolder scratch;
+    const kv::test::ScratchFolder scratch;
     juce::MemoryBlock noise (2048);
     juce::Random (9).fillBitsRandomly (noise.getData(), noise.getSize());
     const auto unreadable = scratch.write ("noise.wav", noise);

@@ -2,6 +2,7 @@
 #include "OfflineRenderer.h"
 #include "ParameterSetting.h"
 #include "plugin/KestravoAudioProcessor.h"
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -40,12 +41,6 @@ std::optional<MidiTimeline> timelineOf (const juce::MemoryBlock& bytes, juce::St
     return MidiTimeline::read (in, error);
 }
 
-struct TempFolder
-{
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-    juce::File folder = juce::File::createTempFile ("kestravo-render");
-};
 } // namespace
 
 TEST (MidiTimeline, AppliesTheTempoMapAndMeter)
@@ -117,20 +112,20 @@ TEST (ParameterSetting, ClampsWarnsAndRefusesUnknownIds)
 
 TEST (OfflineRenderer, WritesCompleteFilesIdenticallyForIdenticalInput)
 {
-    TempFolder temp;
+    const kv::test::ScratchFolder temp;
     juce::String error;
     const auto timeline = timelineOf (makeMidiFile ({ { 0, 36 }, { 240, 38 }, { 480, 40 }, { 960, 38 } }), error);
     ASSERT_TRUE (timeline.has_value());
 
     RenderOptions options;
     options.tailSeconds = 0.5;
-    options.stemsDirectory = temp.folder.getChildFile ("stems");
+    options.stemsDirectory = temp.file ("stems");
 
     juce::MemoryBlock first, second;
     for (auto* target : { &first, &second })
     {
         KestravoAudioProcessor processor;
-        options.output = temp.folder.getChildFile ("out.wav");
+        options.output = temp.file ("out.wav");
         const auto result = renderTimeline (processor, *timeline, options);
         ASSERT_TRUE (result.ok) << result.error;
         EXPECT_EQ (result.filesWritten.size(), 4);
@@ -152,26 +147,26 @@ TEST (OfflineRenderer, WritesCompleteFilesIdenticallyForIdenticalInput)
 
 TEST (OfflineRenderer, AFailedRenderLeavesNoFileBehind)
 {
-    TempFolder temp;
+    const kv::test::ScratchFolder temp;
     juce::String error;
     const auto timeline = timelineOf (makeMidiFile ({ { 0, 36 } }), error);
     ASSERT_TRUE (timeline.has_value());
 
     KestravoAudioProcessor processor;
     RenderOptions options;
-    options.output = temp.folder.getChildFile ("missing-folder").getChildFile ("out.wav");
+    options.output = temp.file ("missing-folder").getChildFile ("out.wav");
     const auto result = renderTimeline (processor, *timeline, options);
     EXPECT_FALSE (result.ok);
     EXPECT_TRUE (result.error.isNotEmpty());
 
     juce::Array<juce::File> leftovers;
-    temp.folder.findChildFiles (leftovers, juce::File::findFilesAndDirectories, true);
+    temp.file ("").findChildFiles (leftovers, juce::File::findFilesAndDirectories, true);
     EXPECT_TRUE (leftovers.isEmpty());
 }
 
 TEST (OfflineRenderer, CompensatesTheLatencySoStrikesLandOnTime)
 {
-    TempFolder temp;
+    const kv::test::ScratchFolder temp;
     juce::String error;
     const auto timeline = timelineOf (makeMidiFile ({ { ticksPerQuarter, 38 } }), error);   // at 0.5 s
     ASSERT_TRUE (timeline.has_value());
@@ -186,7 +181,7 @@ TEST (OfflineRenderer, CompensatesTheLatencySoStrikesLandOnTime)
         RenderOptions options;
         options.tailSeconds = 0.2;
         options.bitsPerSample = 32;
-        options.output = temp.folder.getChildFile ("hit.wav");
+        options.output = temp.file ("hit.wav");
         ASSERT_TRUE (renderTimeline (processor, *timeline, options).ok);
 
         juce::WavAudioFormat wav;

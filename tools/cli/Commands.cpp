@@ -23,7 +23,8 @@ const Command commands[] = {
     { "analyse", "analyse FILE [--rate HZ] [--json]\n"
                  "                                  what loading FILE as the user's sample would find", runAnalyseCommand },
     { "render", "render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N] [--tail S]\n"
-                "                 [--bits 16|24|32] [--preset NAME|INDEX|FILE] [--set ID=VALUE]... [--no-transport]\n"
+                "                 [--bits 16|24|32] [--state FILE] [--preset NAME|INDEX|FILE] [--sample FILE]\n"
+                "                 [--set ID=VALUE]... [--no-transport] [--save-state FILE]\n"
                 "                                  render a MIDI file through the instrument", runRenderCommand },
 };
 } // namespace

@@ -91,7 +91,7 @@ bool busIsUsable (juce::AudioProcessor& processor, int bus)
 } // namespace
 
 RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline& timeline, const RenderOptions& options,
-                             const std::function<void (double)>& progress)
+                             const std::function<void (double)>& progress, const std::function<void()>& messageThreadWork)
 {
     RenderResult result;
     const bool withStems = options.stemsDirectory != juce::File();
@@ -110,6 +110,8 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
 
     RenderPlayHead playHead (timeline, options.transportRunning);
     processor.setPlayHead (&playHead);
+    if (messageThreadWork)
+        messageThreadWork();
 
     // A host compensates the reported latency; so does this one, by dropping that many samples
     // from the front and rendering as many more at the end.
@@ -149,6 +151,8 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
         playHead.moveTo ((double) start / rate, start);
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);
         processor.processBlock (view, midi);
+        if (messageThreadWork)
+            messageThreadWork();
 
         // Skip what lies inside the latency; write the rest.
         const int skip = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, (juce::int64) latency - start);

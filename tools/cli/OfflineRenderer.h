@@ -31,6 +31,9 @@ struct RenderResult
 // Plays a MIDI timeline through a processor exactly as a host would (prepare, then blocks with
 // MIDI, transport and latency compensation) and writes the main mix (and optionally the three tom
 // outputs) to WAV files. Files appear only complete: a failed render leaves nothing behind.
+// `messageThreadWork` stands in for the host's message thread: it runs once the processor is
+// prepared and again after every block, so deferred work the processor posts lands between blocks.
 RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline& timeline, const RenderOptions& options,
-                             const std::function<void (double fraction)>& progress = {});
+                             const std::function<void (double fraction)>& progress = {},
+                             const std::function<void()>& messageThreadWork = {});
 } // namespace kv::cli

@@ -13,8 +13,32 @@ namespace
 {
 constexpr const char* usage =
     "usage: kestravo render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N]\n"
-    "                       [--tail SECONDS] [--bits 16|24|32] [--preset NAME|INDEX|FILE]\n"
-    "                       [--set ID=VALUE]... [--no-transport]";
+    "                       [--tail SECONDS] [--bits 16|24|32] [--state FILE] [--preset NAME|INDEX|FILE]\n"
+    "                       [--sample FILE] [--set ID=VALUE]... [--no-transport] [--save-state FILE]";
+
+// A saved state is a few kilobytes, a few hundred with an embedded sample; nothing near this.
+constexpr juce::int64 maxStateFileBytes = 64 * 1024 * 1024;
+
+bool restoreStateFile (KestravoAudioProcessor& processor, const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxStateFileBytes)
+        return false;
+
+    juce::MemoryBlock block;
+    if (! file.loadFileAsData (block) || block.getSize() == 0)
+        return false;
+
+    return processor.restoreState (block.getData(), (int) block.getSize());
+}
+
+bool writeStateFile (KestravoAudioProcessor& processor, const juce::File& file)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    juce::TemporaryFile temporary (file);
+    return temporary.getFile().replaceWithData (block.getData(), block.getSize())
+           && temporary.overwriteTargetFileWithTemporary();
+}
 
 int fail (const juce::String& message)
 {
@@ -41,6 +65,9 @@ int runRenderCommand (const juce::StringArray& words)
     const auto blockText = args.takeOption ("--block");
     const auto tailText = args.takeOption ("--tail");
     const auto bitsText = args.takeOption ("--bits");
+    const auto statePath = args.takeOption ("--state");
+    const auto saveStatePath = args.takeOption ("--save-state");
+    const auto samplePath = args.takeOption ("--sample");
     const auto preset = args.takeOption ("--preset");
     const auto settings = args.takeAllOptions ("--set");
     options.transportRunning = ! args.takeFlag ("--no-transport");
@@ -86,6 +113,12 @@ int runRenderCommand (const juce::StringArray& words)
     }
 
     KestravoAudioProcessor processor;
+    if (statePath && ! restoreStateFile (processor, fileFromArgument (*statePath)))
+    {
+        printError ("kestravo render: cannot restore a state from " + fileFromArgument (*statePath).getFullPathName());
+        return 1;
+    }
+
     if (preset)
     {
         // The preset sets the sound; --set then adjusts it.
@@ -94,6 +127,12 @@ int runRenderCommand (const juce::StringArray& words)
             printError ("kestravo render: " + applied.getErrorMessage());
             return 1;
         }
+    }
+
+    if (samplePath && ! processor.loadSample (fileFromArgument (*samplePath)))
+    {
+        printError ("kestravo render: cannot load the sample " + fileFromArgument (*samplePath).getFullPathName());
+        return 1;
     }
 
     for (const auto& setting : settings)
@@ -109,12 +148,20 @@ int runRenderCommand (const juce::StringArray& words)
     }
 
     TerminalProgress progress ("rendering");
-    const auto result = renderTimeline (processor, *timeline, options, [&progress] (double fraction) { progress.update (fraction); });
+    const auto result = renderTimeline (processor, *timeline, options,
+                                        [&progress] (double fraction) { progress.update (fraction); },
+                                        [&processor] { processor.runDeferredTaskNow(); });
     progress.finish();
 
     if (! result.ok)
     {
         printError ("kestravo render: " + result.error);
+        return 1;
+    }
+
+    if (saveStatePath && ! writeStateFile (processor, fileFromArgument (*saveStatePath)))
+    {
+        printError ("kestravo render: cannot write the state to " + fileFromArgument (*saveStatePath).getFullPathName());
         return 1;
     }
 

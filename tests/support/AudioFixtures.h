@@ -7,7 +7,7 @@
 
 // Audio made on the spot for the import tests: tones, files written with the framework's writers,
 // and a scratch folder that disappears with the test.
-namespace kvtest
+namespace kv::test
 {
 inline juce::AudioBuffer<float> makeTone (double hz, double sampleRate, int numFrames, int numChannels = 1,
                                           float amplitude = 0.5f)
@@ -85,4 +85,4 @@ public:
 private:
     juce::File folder;
 };
-} // namespace kvtest
+} // namespace kv::test

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Measuring helpers for the DSP tests: tones in, levels and spectral amplitudes out.
-namespace kvtest
+namespace kv::test
 {
 inline std::vector<float> makeSine (double frequency, double sampleRate, int numSamples, float amplitude = 0.5f)
 {
@@ -75,4 +75,4 @@ inline bool allFinite (const std::vector<float>& x)
             return false;
     return true;
 }
-} // namespace kvtest
+} // namespace kv::test
