@@ -1,4 +1,6 @@
+#include "plugin/SampleImport.h"
 #include "support/AllocationCounter.h"
+#include "support/AudioFixtures.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,9 @@ void fillRandomMidi (juce::MidiBuffer& midi, std::mt19937& random, int blockSize
 }
 } // namespace
 
-// The audio thread must never allocate: every block below runs under the allocation counter.
+// The audio thread must never allocate nor free: every block below runs under the counter. In the
+// scenarios with every stage on, a sample plays in every voice and is replaced now and then while
+// voices still hold the old one, as a user dropping files would do.
 TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 {
     // Defaults run sympathy, drive and the room; `everyStage` also turns on the transient shaper,
@@ -55,6 +59,16 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
                 h.set (id, value);
         }
         h.reserve (scenario.maxBlock * 3);
+
+        const auto makeSample = [&] (double hz)
+        {
+            const auto tone = kv::test::makeTone (hz, scenario.rate, (int) scenario.rate / 4, 2);
+            return kv::decodeEmbeddedSample (juce::Base64::toBase64 (kv::test::encodeWav (tone, scenario.rate).getData(),
+                                                                     kv::test::encodeWav (tone, scenario.rate).getSize()),
+                                             scenario.rate);
+        };
+        if (scenario.everyStage)
+            h.processor.publishSample (makeSample (110.0));
 
         std::mt19937 random (1234);
         juce::MidiBuffer midi;
@@ -84,9 +98,13 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
                 default: h.playHead.reports = false; break;
             }
 
+            if (scenario.everyStage && block % 60 == 30)
+                h.processor.publishSample (block % 120 == 30 ? makeSample (80.0 + block) : nullptr);
+
             const ScopedAllocationCounter counter;
             h.process (n, midi);
             ASSERT_EQ (counter.allocations(), 0u) << "block " << block << " at " << scenario.rate << " Hz";
+            ASSERT_EQ (counter.deallocations(), 0u) << "block " << block << " at " << scenario.rate << " Hz";
         }
     }
 }
@@ -94,7 +112,10 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 TEST (RealtimeSafety, TheCounterSeesAllocations)
 {
     const ScopedAllocationCounter counter;
-    std::vector<float> v (100);
-    juce::String text ("allocated on the heap, far beyond any small-string storage");
+    {
+        std::vector<float> v (100);
+        juce::String text ("allocated on the heap, far beyond any small-string storage");
+    }
     EXPECT_GE (counter.allocations(), 2u);
+    EXPECT_GE (counter.deallocations(), 2u);
 }

@@ -7,6 +7,14 @@ namespace
 {
 thread_local bool counting = false;
 thread_local std::size_t allocationCount = 0;
+thread_local std::size_t releaseCount = 0;
+
+void release (void* p) noexcept
+{
+    if (counting && p != nullptr)
+        ++releaseCount;
+    std::free (p);
+}
 
 void* allocate (std::size_t size)
 {
@@ -42,19 +50,19 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
 
 namespace kv::test
 {
 ScopedAllocationCounter::ScopedAllocationCounter()
-    : startCount (allocationCount), wasCounting (counting)
+    : startCount (allocationCount), startFrees (releaseCount), wasCounting (counting)
 {
     counting = true;
 }
@@ -67,5 +75,10 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 std::size_t ScopedAllocationCounter::allocations() const noexcept
 {
     return allocationCount - startCount;
+}
+
+std::size_t ScopedAllocationCounter::deallocations() const noexcept
+{
+    return releaseCount - startFrees;
 }
 } // namespace kv::test
