@@ -1,5 +1,6 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/PhraseLocksText.h"
+#include "presets/KvPresetManager.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,18 @@ TEST (PluginState, ValuesThatAreNotNumbersTakeTheirDefaults)
     EXPECT_FLOAT_EQ (raw[kv::pitch], -3.5f);
     for (const auto& row : kv::parameterTable())
         EXPECT_TRUE (std::isfinite (raw[row.slot])) << row.id;
+}
+
+TEST (PluginState, TheCurrentPresetTravelsWithTheProject)
+{
+    KestravoAudioProcessor source;
+    source.getPresetManager().loadPreset (5);
+    ASSERT_EQ (source.getPresetManager().getCurrentIndex(), 5);
+    const auto block = saveState (source);
+    EXPECT_EQ (xmlOf (block)->getIntAttribute ("vmPresetFactory", -1), 5);
+
+    KestravoAudioProcessor target;
+    target.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (target.getPresetManager().getCurrentIndex(), 5);
+    EXPECT_FALSE (target.getPresetManager().isModified());
 }
