@@ -13,7 +13,7 @@ enum class Scene
 {
     idle,           // no voice sounding
     onePerTom,      // the three toms struck together once a second, each ringing out
-    fullPolyphony,  // every main and fade voice busy
+    fullPolyphony,  // every main and fade voice busy, every layer sounding (a sample loaded)
     worstCase       // full polyphony with sympathy on every tom and every master stage on
 };
 
@@ -68,11 +68,26 @@ void strikesFor (Scene scene, juce::MidiBuffer& midi, int blockIndex, int blockS
         midi.addEvent (juce::MidiMessage::noteOn (1, notes[(blockIndex * 2 + k) % 3], (juce::uint8) 100), (k * blockSize) / 2);
 }
 
+// A one-second stereo sample, so the busy scenes run every layer of every voice.
+kv::SamplePtr makeSample()
+{
+    auto sample = std::make_shared<kv::LoadedSample>();
+    sample->audio.setSize (2, (int) benchRate);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < sample->audio.getNumSamples(); ++i)
+            sample->audio.setSample (channel, i, 0.5f * std::sin (0.05f * (float) (i + channel)) * std::exp (-0.0001f * (float) i));
+    sample->preparedRate = benchRate;
+    sample->detectedPitch = 382.0f;
+    return sample;
+}
+
 void runScene (benchmark::State& state, Scene scene)
 {
     const int blockSize = (int) state.range (0);
     KestravoAudioProcessor processor;
     configure (processor, scene);
+    if (scene == Scene::fullPolyphony || scene == Scene::worstCase)
+        processor.publishSample (makeSample());
     processor.setRateAndBufferSizeDetails (benchRate, blockSize);
     processor.prepareToPlay (benchRate, blockSize);
 

@@ -89,30 +89,14 @@ void SampleLayer::setupToneFilter (float tone, double sampleRate) noexcept
         filter.setup ((double) cutoff, sampleRate, highpass);
 }
 
-float SampleLayer::readInterpolated (const float* data, int index, float t) const noexcept
+float SampleLayer::readInterpolated (const float* data, int index, const Weights& w) const noexcept
 {
-    float ym1, y0, y1, y2;
     if (index >= 1 && index + 2 < numFrames)
-    {
-        ym1 = data[index - 1];
-        y0 = data[index];
-        y1 = data[index + 1];
-        y2 = data[index + 2];
-    }
-    else
-    {
-        // Near the ends the missing neighbours are silence.
-        const auto frame = [data, this] (int i) noexcept { return i >= 0 && i < numFrames ? data[i] : 0.0f; };
-        ym1 = frame (index - 1);
-        y0 = frame (index);
-        y1 = frame (index + 1);
-        y2 = frame (index + 2);
-    }
+        return data[index - 1] * w[0] + data[index] * w[1] + data[index + 1] * w[2] + data[index + 2] * w[3];
 
-    return ym1 * (-t * (t - 1.0f) * (t - 2.0f) / 6.0f)
-         + y0 * ((t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f)
-         + y1 * (-(t + 1.0f) * t * (t - 2.0f) / 2.0f)
-         + y2 * ((t + 1.0f) * t * (t - 1.0f) / 6.0f);
+    // Near the ends the missing neighbours are silence.
+    const auto frame = [data, this] (int i) noexcept { return i >= 0 && i < numFrames ? data[i] : 0.0f; };
+    return frame (index - 1) * w[0] + frame (index) * w[1] + frame (index + 1) * w[2] + frame (index + 2) * w[3];
 }
 
 SampleLayer::Output SampleLayer::step() noexcept
@@ -120,12 +104,11 @@ SampleLayer::Output SampleLayer::step() noexcept
     if (finished)
         return {};
 
-    const auto whole = std::floor (position);
-    const auto index = (int) whole;
-    const auto t = (float) (position - whole);
+    const auto index = (int) position;     // never negative while playing: truncation is the floor
+    const auto weights = lagrangeWeights ((float) (position - (double) index));   // one set for both channels
 
-    auto left = readInterpolated (leftData, index, t);
-    auto right = rightData != nullptr ? readInterpolated (rightData, index, t) : left;
+    auto left = readInterpolated (leftData, index, weights);
+    auto right = rightData != nullptr ? readInterpolated (rightData, index, weights) : left;
 
     if (! bypass)
     {
@@ -152,20 +135,123 @@ int SampleLayer::render (float* left, float* right, int n) noexcept
         return -1;
     }
 
-    for (int i = 0; i < n; ++i)
+    for (int done = 0; done < n; done += maxRun)
     {
-        const auto frame = step();
-        left[i] = frame.left;
-        right[i] = frame.right;
-
-        if (finished)
+        const int length = std::min (maxRun, n - done);
+        const int end = renderRun (left + done, right + done, length);
+        if (end < length)
         {
-            std::fill (left + i + 1, left + n, 0.0f);
-            std::fill (right + i + 1, right + n, 0.0f);
-            return i;
+            std::fill (left + done + end + 1, left + n, 0.0f);
+            std::fill (right + done + end + 1, right + n, 0.0f);
+            return done + end;
         }
     }
     return n;
+}
+
+// The same arithmetic as step(), one stage at a time over a short run so each stage's state stays
+// in registers: read and interpolate, then the tone filters, then the envelope.
+int SampleLayer::renderRun (float* left, float* right, int length) noexcept
+{
+    // Read positions first: the run ends after the frame whose step leaves the sample.
+    int count = length;
+    bool leftTheSample = false;
+    std::array<double, maxRun> at;
+    double next = position;
+    for (int i = 0; i < length; ++i)
+    {
+        at[(size_t) i] = next;
+        next += increment;
+        if (isOutside (next, numFrames))
+        {
+            count = i + 1;
+            leftTheSample = true;
+            break;
+        }
+    }
+    position = next;
+
+    // Frame indices and interpolation weights for the whole run (the positions never leave
+    // [0, numFrames) here, so truncation is their floor).
+    std::array<int, maxRun> index;
+    std::array<float, maxRun> w0, w1, w2, w3;
+    int lowest = numFrames, highest = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto k = (size_t) i;
+        index[k] = (int) at[k];
+        const auto w = lagrangeWeights ((float) (at[k] - (double) index[k]));
+        w0[k] = w[0];
+        w1[k] = w[1];
+        w2[k] = w[2];
+        w3[k] = w[3];
+        lowest = std::min (lowest, index[k]);
+        highest = std::max (highest, index[k]);
+    }
+
+    const auto interpolateRun = [&] (const float* frames, float* out) noexcept
+    {
+        if (lowest >= 1 && highest + 2 < numFrames)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const auto k = (size_t) i;
+                const auto* f = frames + index[k] - 1;
+                out[i] = f[0] * w0[k] + f[1] * w1[k] + f[2] * w2[k] + f[3] * w3[k];
+            }
+        }
+        else
+        {
+            // Near the ends the missing neighbours are silence.
+            for (int i = 0; i < count; ++i)
+            {
+                const auto k = (size_t) i;
+                out[i] = readInterpolated (frames, index[k], { w0[k], w1[k], w2[k], w3[k] });
+            }
+        }
+    };
+
+    interpolateRun (leftData, left);
+    if (rightData != nullptr)
+        interpolateRun (rightData, right);
+    else
+        std::copy (left, left + count, right);
+
+    if (! bypass)
+    {
+        // Both channels in one pass: their filter chains are independent, so they overlap.
+        auto l1 = filters[0], l2 = filters[1], r1 = filters[2], r2 = filters[3];
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = l2.process (l1.process (left[i]));
+            right[i] = r2.process (r1.process (right[i]));
+        }
+        filters = { l1, l2, r1, r2 };
+    }
+
+    auto shape = envelope;
+    int end = count;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto e = shape.next() * gain;
+        left[i] *= e;
+        right[i] *= e;
+        if (shape.isDone())
+        {
+            end = i + 1;
+            break;
+        }
+    }
+    envelope = shape;
+
+    if (end == length && ! leftTheSample)
+        return length;
+
+    // The frame in which the layer finished still counts; it is silent from the next one on.
+    finished = true;
+    std::fill (left + end, left + length, 0.0f);
+    std::fill (right + end, right + length, 0.0f);
+    return end - 1;
 }
 
 float SampleLayer::playheadFraction (int64_t age) const noexcept

@@ -35,9 +35,9 @@ public:
     // The next stereo frame, already shaped by the envelope and gain; zeros once finished.
     Output step() noexcept;
 
-    // Writes the next n frames into left and right (zeros once finished). Returns -1 when the
-    // layer had finished before the run, n while it is still sounding, else the index of the frame
-    // in which it finished.
+    // Writes the next n frames into left and right (zeros once finished), exactly as n calls of
+    // step() would. Returns -1 when the layer had finished before the run, n while it is still
+    // sounding, else the index of the frame in which it finished.
     int render (float* left, float* right, int n) noexcept;
 
     bool isFinished() const noexcept { return finished; }
@@ -54,8 +54,20 @@ public:
     float playheadFraction (int64_t age) const noexcept;
 
 private:
-    float readInterpolated (const float* data, int index, float t) const noexcept;
+    // The four-point Lagrange weights for a fractional position t, shared by both channels.
+    using Weights = std::array<float, 4>;
+    static Weights lagrangeWeights (float t) noexcept
+    {
+        return { -t * (t - 1.0f) * (t - 2.0f) / 6.0f,
+                 (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f,
+                 -(t + 1.0f) * t * (t - 2.0f) / 2.0f,
+                 (t + 1.0f) * t * (t - 1.0f) / 6.0f };
+    }
+    float readInterpolated (const float* data, int index, const Weights& weights) const noexcept;
     void setupToneFilter (float tone, double sampleRate) noexcept;
+    int renderRun (float* left, float* right, int length) noexcept;
+
+    static constexpr int maxRun = 64;
 
     const float* leftData = nullptr;
     const float* rightData = nullptr;

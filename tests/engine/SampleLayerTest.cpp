@@ -450,3 +450,56 @@ TEST (SampleLayer, TheHitsVariationApplies)
     }
 }
 } // namespace
+
+// The voice renders the layer in runs, stage by stage; that must give exactly what stepping it
+// frame by frame gives, at every speed and direction, through the filter, up to and past its end.
+TEST (SampleLayer, RunsMatchFrameByFrameSteppingExactly)
+{
+    struct Case { float pitch; bool reverse; float tone; float decayMs; float startMs; int channels; int frames; };
+    const Case cases[] = {
+        { 0.0f, false, 0.5f, endlessDecayMs, 0.0f, 1, 3000 },
+        { 7.3f, false, 0.2f, 3000.0f, 0.0f, 2, 4000 },
+        { -11.0f, true, 0.85f, 3000.0f, 5.0f, 2, 2500 },
+        { 23.0f, false, 0.5f, 20.0f, 0.0f, 1, 9000 },      // fast, envelope ends mid-run
+        { -24.0f, true, 0.0f, 3000.0f, 0.0f, 1, 700 },     // slow and reversed over a short sample
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto sample = makeSample (makeNoise (c.channels, c.frames));
+        const auto view = kv::SampleView::of (sample.get());
+        auto settings = steady();
+        settings.samplePitchSemitones = c.pitch;
+        settings.sampleReverse = c.reverse;
+        settings.sampleTone = c.tone;
+        settings.sampleDecayMs = c.decayMs;
+        settings.sampleStartMs = c.startMs;
+
+        kv::SampleLayer stepped, run;
+        stepped.start (settings, {}, view, rate);
+        run.start (settings, {}, view, rate);
+
+        std::vector<float> runLeft (200), runRight (200);
+        int steppedEnd = -1;
+        for (int block = 0; block < 200 && ! (stepped.isFinished() && run.isFinished()); ++block)
+        {
+            const int n = 1 + (block * 37) % 200;  // uneven runs, longer and shorter than the layer's own
+            const int runEnd = run.render (runLeft.data(), runRight.data(), n);
+            for (int i = 0; i < n; ++i)
+            {
+                const bool wasFinished = stepped.isFinished();
+                const auto frame = stepped.step();
+                if (! wasFinished && stepped.isFinished() && steppedEnd < 0)
+                    steppedEnd = i;
+                ASSERT_EQ (runLeft[(size_t) i], frame.left) << "pitch " << c.pitch << ", block " << block << ", frame " << i;
+                ASSERT_EQ (runRight[(size_t) i], frame.right) << "pitch " << c.pitch << ", block " << block << ", frame " << i;
+            }
+            if (steppedEnd >= 0)
+            {
+                EXPECT_EQ (runEnd, steppedEnd);
+                steppedEnd = -2;     // compared once
+            }
+        }
+        EXPECT_TRUE (run.isFinished());
+    }
+}
