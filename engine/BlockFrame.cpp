@@ -111,6 +111,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
 
     for (int c = 0; c < 2 * numToms; ++c)
         std::fill (scratchChannels[(size_t) c], scratchChannels[(size_t) c] + n, 0.0f);
+    voicesRendered = false;
 
     timing.sampleRate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
 
@@ -226,7 +227,6 @@ void BlockFrame::strikeTom (int note, int tom, float velocity, int offset) noexc
 
 void BlockFrame::startDueHits (int numSamples) noexcept
 {
-    voicesRendered = false;
     const int numDue = queue.collectDue (samplesProcessed, numSamples, dueHits);
     const int32_t soloMask = link.soloMask.load (std::memory_order_relaxed);
 
@@ -250,11 +250,8 @@ void BlockFrame::startDueHits (int numSamples) noexcept
 
 void BlockFrame::renderVoices (int start, int length) noexcept
 {
-    if (length > 0 && voices.numActiveVoices() > 0)
-    {
-        voices.render (start, length, scratchChannels.data(), sendChannels.data());
+    if (length > 0 && voices.render (start, length, scratchChannels.data(), sendChannels.data()) > 0)
         voicesRendered = true;
-    }
 }
 
 void BlockFrame::writeOutputs (float* const* channels, int numChannels, int n, const HostBlock& host) noexcept

@@ -98,8 +98,9 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
     return index;
 }
 
-void VoicePool::render (int start, int length, float* const* tomScratch, float* const* send) noexcept
+int VoicePool::render (int start, int length, float* const* tomScratch, float* const* send) noexcept
 {
+    int rendered = 0;
     for (auto& slot : main)
     {
         if (! isTom (slot.tom))
@@ -107,6 +108,7 @@ void VoicePool::render (int start, int length, float* const* tomScratch, float* 
 
         const auto t = (size_t) slot.tom;
         renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], send != nullptr ? send[t] : nullptr, start, length);
+        ++rendered;
         if (! slot.voice.isActive())
             slot.tom = freeVoice;
     }
@@ -118,9 +120,11 @@ void VoicePool::render (int start, int length, float* const* tomScratch, float* 
 
         const auto t = (size_t) slot.tom;
         renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], nullptr, start, length);
+        ++rendered;
         if (! slot.voice.isActive())
             slot.tom = freeVoice;
     }
+    return rendered;
 }
 
 float VoicePool::samplePlayhead() const noexcept

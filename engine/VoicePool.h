@@ -27,7 +27,8 @@ public:
 
     // Adds every sounding voice into the tom scratch channels (six: left and right per tom) and the
     // sympathy send channels (three, main voices only; `send` may be null) over [start, start + length).
-    void render (int start, int length, float* const* tomScratch, float* const* send) noexcept;
+    // Returns how many voices were rendered (0: nothing was written).
+    int render (int start, int length, float* const* tomScratch, float* const* send) noexcept;
 
     // Position 0..1 of the furthest-advanced sample among the main voices, or -1.
     float samplePlayhead() const noexcept;

@@ -9,7 +9,6 @@ namespace kv
 {
 namespace
 {
-constexpr int ticksPerBeat = 48;
 constexpr int minimumHits = 3;
 
 // A new pattern prefers to start high: weights of walk positions 0 (HIGH), 1 (MID), 2 (LOW).
@@ -116,7 +115,7 @@ int walkFill (uint32_t seed, int archetype, HitList& out) noexcept
 
         if (velocity < 0)
         {
-            if (t % ticksPerBeat == 0)
+            if (t % ticksPerQuarter == 0)
                 velocity = beatVelocity + random.jitter (accentJitter);
             else if (hand == leadHand)
                 velocity = leadHandVelocity + random.jitter (accentJitter);

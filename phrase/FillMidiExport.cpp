@@ -1,5 +1,7 @@
 #include "phrase/FillMidiExport.h"
 
+#include "plugin/SafeFileWrite.h"
+
 #include "phrase/FillGenerator.h"
 #include "phrase/FillShaping.h"
 
@@ -88,19 +90,7 @@ bool saveFillMidiFile (int archetype, int seed, const FillExportSettings& settin
 
     const auto midi = makeFillMidiFile (pattern, archetype, settings);
 
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (out.failedToOpen() || ! midi.writeTo (out, midiFileFormat))
-            return false;
-
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // Replaces an older file in one step; the temporary file is removed whatever happens.
-    return temporary.getFile().replaceFileIn (target);
+    return writeFileSafely (target, [&midi] (juce::OutputStream& out) { return midi.writeTo (out, midiFileFormat); });
 }
 
 juce::File writeFillMidiFile (int index, int lastPlayedFill, const FillBanks& banks,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SplitMix64.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -12,15 +14,15 @@ class FillRandom
 {
 public:
     FillRandom (uint32_t seed, int archetype) noexcept
-        : state (mix ((uint64_t) seed * golden + (uint64_t) (int64_t) archetype * archetypeStride + seedOffset))
+        : state (splitmix::finalise ((uint64_t) seed * splitmix::golden + (uint64_t) (int64_t) archetype * archetypeStride + seedOffset))
     {
     }
 
     // A double in [0, 1) carrying the top 24 bits of the next output.
     double next() noexcept
     {
-        state += golden;
-        return (double) (mix (state) >> 40) * (1.0 / 16777216.0);
+        state += splitmix::golden;
+        return (double) splitmix::unitFromTopBits (splitmix::finalise (state));
     }
 
     // An integer in -range .. range: (2u - 1) * range rounded half to even.
@@ -55,19 +57,9 @@ public:
     }
 
 private:
-    static constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
     static constexpr uint64_t archetypeStride = 0x9E37ull;
     static constexpr uint64_t seedOffset = 0x0BF30000ull;
 
-    static constexpr uint64_t mix (uint64_t z) noexcept
-    {
-        z ^= z >> 30;
-        z *= 0xBF58476D1CE4E5B9ull;
-        z ^= z >> 27;
-        z *= 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return z;
-    }
 
     uint64_t state;
 };

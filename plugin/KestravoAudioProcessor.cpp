@@ -36,7 +36,6 @@ KestravoAudioProcessor::~KestravoAudioProcessor()
 {
     cancelPendingUpdate();
     currentSample.store ({});
-    currentSampleView = nullptr;
     presetManager.reset();
 }
 
@@ -147,7 +146,6 @@ void KestravoAudioProcessor::prepareSampleForRate (double sampleRate)
 void KestravoAudioProcessor::publishSample (kv::SamplePtr sample)
 {
     auto previous = currentSample.exchange (sample);
-    currentSampleView = sample.get();
     if (previous != nullptr)
         retiredSamples.push_back (std::move (previous));
     releaseRetiredSamples();

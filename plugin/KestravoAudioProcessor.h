@@ -92,7 +92,6 @@ private:
     kv::PhrasePlayer phrasePlayer { fillBanks, raw };
     kv::BlockFrame frame;
     std::atomic<kv::SamplePtr> currentSample;
-    const kv::LoadedSample* currentSampleView = nullptr;    // message thread's quick read of the same
     std::vector<kv::SamplePtr> retiredSamples;              // replaced samples voices may still hold
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessor)

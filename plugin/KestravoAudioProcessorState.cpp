@@ -3,13 +3,13 @@
 
 #include "plugin/KestravoAudioProcessor.h"
 
+#include "plugin/NumberText.h"
 #include "plugin/PhraseLocksText.h"
 #include "plugin/SampleImport.h"
 #include "plugin/SampleEmbedding.h"
 #include "plugin/UntrustedXml.h"
 #include "presets/KvPresetManager.h"
 
-#include <cmath>
 
 namespace
 {
@@ -18,19 +18,6 @@ const juce::Identifier sampleDataAttribute { "sampleData" };
 const juce::Identifier samplePathAttribute { "samplePath" };
 const juce::Identifier paramElement { "PARAM" };
 const juce::Identifier valueAttribute { "value" };
-
-bool isFiniteNumber (const juce::var& value)
-{
-    if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
-        return std::isfinite ((double) value);
-    if (! value.isString())
-        return false;
-
-    const auto text = value.toString().trim();
-    if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE"))
-        return false;
-    return std::isfinite (text.getDoubleValue());
-}
 
 // The framework's binary wrapper: magic "VC2!", a 32-bit little-endian text length, the XML text
 // and a terminating zero. The text taken is the shorter of what the length claims and what is
@@ -66,7 +53,7 @@ void dropUnreadableValues (juce::ValueTree& state)
     for (int i = state.getNumChildren(); --i >= 0;)
     {
         const auto child = state.getChild (i);
-        if (child.hasType (paramElement) && ! isFiniteNumber (child.getProperty (valueAttribute)))
+        if (child.hasType (paramElement) && ! kv::parseFiniteNumber (child.getProperty (valueAttribute).toString()))
             state.removeChild (i, nullptr);
     }
 }

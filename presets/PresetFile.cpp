@@ -1,11 +1,11 @@
 #include "presets/PresetFile.h"
 
+#include "plugin/NumberText.h"
+#include "plugin/SafeFileWrite.h"
 #include "plugin/UntrustedXml.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -37,22 +37,6 @@ std::optional<juce::MemoryBlock> readBoundedBytes (const juce::File& file)
     return bytes;
 }
 
-std::optional<double> parseFiniteNumber (const juce::String& text)
-{
-    const auto utf8 = text.trim().toStdString();
-    if (utf8.empty())
-        return {};
-
-    double value = 0.0;
-    const auto* first = utf8.data();
-    const auto* last = utf8.data() + utf8.size();
-    const auto [end, error] = std::from_chars (first, last, value);
-
-    if (error != std::errc() || end != last || ! std::isfinite (value))
-        return {};
-
-    return value;
-}
 } // namespace
 
 std::optional<std::vector<PresetFileValue>> readPresetDocument (const juce::File& file, const juce::String& rootTag)
@@ -99,19 +83,6 @@ bool writePresetDocument (const juce::XmlElement& xml, const juce::File& file)
 
     // The staging file keeps a name of its own that a preset scan never lists.
     const auto staging = file.getSiblingFile (file.getFileName() + ".tmp").getNonexistentSibling (false);
-    juce::TemporaryFile temporary (file, staging);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-
-        xml.writeTo (out);
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return writeFileSafely (file, [&xml] (juce::OutputStream& out) { xml.writeTo (out); return true; }, staging);
 }
 } // namespace kv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/NumberText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -64,11 +66,11 @@ public:
     // Parses a finite decimal number within [lo, hi]; sets `error` otherwise.
     std::optional<double> parseNumber (const juce::String& text, const juce::String& what, double lo, double hi)
     {
-        const auto trimmed = text.trim();
-        if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789.-+eE"))
+        const auto number = parseFiniteNumber (text);
+        if (! number)
             return fail<double> (what + " must be a number, not '" + text + "'");
-        const double value = trimmed.getDoubleValue();
-        if (! std::isfinite (value) || value < lo || value > hi)
+        const double value = *number;
+        if (value < lo || value > hi)
             return fail<double> (what + " must lie between " + juce::String (lo) + " and " + juce::String (hi));
         return value;
     }

@@ -1,22 +1,12 @@
 #include "ParameterSetting.h"
 
-#include <cmath>
+#include "plugin/NumberText.h"
+
 
 namespace kv::cli
 {
 namespace
 {
-std::optional<float> readNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789.-+eE"))
-        return std::nullopt;
-    const double value = trimmed.getDoubleValue();
-    if (! std::isfinite (value))
-        return std::nullopt;
-    return (float) value;
-}
-
 std::optional<float> readValue (const juce::RangedAudioParameter& parameter, const juce::String& text)
 {
     if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
@@ -32,7 +22,9 @@ std::optional<float> readValue (const juce::RangedAudioParameter& parameter, con
             return 0.0f;
     }
 
-    return readNumber (text);
+    if (const auto number = parseFiniteNumber (text))
+        return (float) *number;
+    return std::nullopt;
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "ParameterSetting.h"
 #include "TerminalProgress.h"
 #include "plugin/KestravoAudioProcessor.h"
+#include "plugin/SafeFileWrite.h"
 #include "presets/PresetReference.h"
 
 namespace kv::cli
@@ -35,9 +36,7 @@ bool writeStateFile (KestravoAudioProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock block;
     processor.getStateInformation (block);
-    juce::TemporaryFile temporary (file);
-    return temporary.getFile().replaceWithData (block.getData(), block.getSize())
-           && temporary.overwriteTargetFileWithTemporary();
+    return kv::writeFileSafely (file, [&block] (juce::OutputStream& out) { return out.write (block.getData(), block.getSize()); });
 }
 
 int fail (const juce::String& message)
