@@ -1,7 +1,8 @@
-#include "engine/EditorLink.h"
+#include "common/EditorLink.h"
 #include "engine/StrikeBuilder.h"
 #include "engine/VoicePool.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
+#include "common/LoadedSample.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,14 +21,10 @@ juce_add_plugin(Kestravo
     COPY_PLUGIN_AFTER_BUILD FALSE
     FORMATS VST3 LV2 Standalone)
 
-target_sources(Kestravo PRIVATE "${CMAKE_SOURCE_DIR}/plugin/entry/PluginEntry.cpp")
-target_link_libraries(Kestravo PUBLIC kestravo_core)
+target_link_libraries(Kestravo PUBLIC kestravo_instrument)
 
 # Debian's framework falls back to the bare plug-in name as the LV2 URI unless it is defined
 # before its own defaults header is read; an LV2 host needs the real URI.
 get_target_property(kestravo_lv2_uri Kestravo JUCE_LV2URI)
 target_compile_definitions(Kestravo PUBLIC "JucePlugin_LV2URI=\"${kestravo_lv2_uri}\"")
 
-# Where the formats land, for the README, the host check and the tests.
-set(KESTRAVO_ARTEFACTS_DIR "${CMAKE_BINARY_DIR}/Kestravo_artefacts/$<CONFIG>")
-set(KESTRAVO_VST3_BUNDLE "${CMAKE_BINARY_DIR}/Kestravo_artefacts/${CMAKE_BUILD_TYPE}/VST3/KESTRAVO.vst3")

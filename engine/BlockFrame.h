@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/EditorLink.h"
-#include "engine/EngineTypes.h"
+#include "common/EditorLink.h"
+#include "common/Toms.h"
+#include "common/BlockTiming.h"
 #include "engine/HitQueue.h"
 #include "engine/SampleView.h"
 #include "engine/Sympathy.h"
@@ -9,7 +10,7 @@
 #include "fx/MasterChain.h"
 #include "phrase/PhrasePlayer.h"
 #include "phrase/StrikeTarget.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
 #include "engine/FluxWear.h"
 
-#include "engine/SplitMix64.h"
+#include "common/SplitMix64.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
-#include "plugin/RawParameters.h"
+#include "common/BlockTiming.h"
+#include "common/Deviations.h"
+#include "engine/Hit.h"
+#include "common/RawParameters.h"
 
 #include <array>
 #include <cstdint>

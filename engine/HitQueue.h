@@ -1,12 +1,14 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "engine/Hit.h"
 
 #include <array>
 #include <cstddef>
 
 namespace kv
 {
+constexpr int hitQueueCapacity = 256;
+
 // Pending strikes: a fixed ring of 256 entries. A full queue drops its oldest entry.
 class HitQueue
 {

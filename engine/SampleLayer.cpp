@@ -1,6 +1,6 @@
 #include "engine/SampleLayer.h"
 
-#include "engine/Decibels.h"
+#include "common/Decibels.h"
 
 #include <algorithm>
 #include <cmath>

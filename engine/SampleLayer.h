@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "engine/Hit.h"
 #include "engine/OnePole.h"
 #include "engine/SampleView.h"
 #include "engine/VoiceEnvelope.h"

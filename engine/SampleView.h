@@ -1,9 +1,9 @@
 #pragma once
 
-#include "plugin/LoadedSample.h"
-
 namespace kv
 {
+struct LoadedSample;
+
 // What the voices need of the current sample, taken once per block.
 struct SampleView
 {
@@ -13,21 +13,7 @@ struct SampleView
     float detectedPitch = 0.0f;
     bool present = false;
 
-    static SampleView of (const LoadedSample* sample) noexcept
-    {
-        SampleView view;
-        if (sample == nullptr)
-            return view;
-
-        view.present = true;
-        view.length = sample->audio.getNumSamples();
-        view.detectedPitch = sample->detectedPitch;
-        if (view.length >= 1 && sample->audio.getNumChannels() >= 1)
-        {
-            view.left = sample->audio.getReadPointer (0);
-            view.right = sample->audio.getNumChannels() > 1 ? sample->audio.getReadPointer (1) : nullptr;
-        }
-        return view;
-    }
+    // The view of `sample`; an empty view for none.
+    static SampleView of (const LoadedSample* sample) noexcept;
 };
 } // namespace kv

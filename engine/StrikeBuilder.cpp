@@ -1,6 +1,6 @@
 #include "engine/StrikeBuilder.h"
 
-#include "plugin/Latency.h"
+#include "common/Latency.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "common/BlockTiming.h"
+#include "engine/Hit.h"
 #include "engine/FluxWear.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 namespace kv
 {

@@ -1,7 +1,8 @@
 #include "engine/Sympathy.h"
 
-#include "engine/Decibels.h"
-#include "engine/EngineTypes.h"
+#include "common/Decibels.h"
+#include "common/Toms.h"
+#include "common/BlockTiming.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/SympathyResonator.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <array>
 #include <atomic>

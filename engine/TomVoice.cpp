@@ -1,7 +1,7 @@
 #include "engine/TomVoice.h"
 
 #include "engine/BodyWaveform.h"
-#include "engine/Decibels.h"
+#include "common/Decibels.h"
 
 #include <algorithm>
 #include <cmath>

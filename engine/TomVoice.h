@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "common/BlockTiming.h"
+#include "engine/Hit.h"
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/PitchGlide.h"

@@ -1,15 +1,19 @@
 #pragma once
 
-#include "engine/EditorLink.h"
-#include "engine/EngineTypes.h"
+#include "common/EditorLink.h"
+#include "common/SamplePtr.h"
+#include "engine/Hit.h"
 #include "engine/SampleView.h"
 #include "engine/TomVoice.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <array>
 
 namespace kv
 {
+constexpr int numMainVoices = 24;
+constexpr int numFadeVoices = 8;
+
 // The 24 main voices and the 8 fade voices, with their tom indices and sample references.
 class VoicePool
 {

@@ -1,6 +1,6 @@
 #include "engine/VoiceSettings.h"
 
-#include "engine/EditorLink.h"
+#include "common/EditorLink.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "fx/RoomReverb.h"
 #include "fx/TiltEq.h"
 #include "fx/TransientShaper.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 namespace kv
 {

@@ -1,6 +1,6 @@
 #include "fx/PresencePeak.h"
 
-#include "engine/EngineTypes.h"
+#include "common/BlockTiming.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "fx/TiltEq.h"
 
-#include "engine/EngineTypes.h"
+#include "common/BlockTiming.h"
 
 #include <algorithm>
 #include <cmath>

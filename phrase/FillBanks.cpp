@@ -2,7 +2,7 @@
 
 #include "phrase/FillGenerator.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "common/ParameterTable.h"
 
 namespace kv
 {
@@ -11,6 +11,7 @@ FillBanks::FillBanks (const RawParameters& parameters) noexcept
 {
     for (auto& lock : locks)
         lock.store (unlocked);
+    maxPhraseSeed();    // reads the table here, before the audio thread asks
 }
 
 void FillBanks::regenerateFills() noexcept
@@ -66,26 +67,6 @@ void FillBanks::restorePhraseLocks (const std::array<int32_t, numFills>& seeds) 
     forgetGeneratedSeed();
 }
 
-int FillBanks::newPhraseSeed (juce::RangedAudioParameter& seedParameter, juce::Random& random)
-{
-    const int seed = drawNewPhraseSeed (currentPhraseSeed(), random);
-
-    seedParameter.beginChangeGesture();
-    seedParameter.setValueNotifyingHost (seedParameter.convertTo0to1 ((float) seed));
-    seedParameter.endChangeGesture();
-
-    regenerateFills();
-    return seed;
-}
-
-int FillBanks::drawNewPhraseSeed (int current, juce::Random& random)
-{
-    int seed = current;
-    while (seed == current)
-        seed = random.nextInt (maxPhraseSeed + 1);
-    return seed;
-}
-
 int32_t FillBanks::getPhraseLock (int index) const noexcept
 {
     return isFillIndex (index) ? locks[(size_t) index].load() : unlocked;
@@ -108,12 +89,19 @@ int FillBanks::getPhraseSeed (int index) const noexcept
     return lock >= 0 ? lock : currentPhraseSeed();
 }
 
+int FillBanks::maxPhraseSeed() noexcept
+{
+    static const int maximum = (int) parameterRow (phraseSeed).maxValue;
+    return maximum;
+}
+
 int FillBanks::currentPhraseSeed() const noexcept
 {
     const float value = params[phraseSeed];
     if (! (value >= 0.0f))     // also catches NaN
         return 0;
-    return value >= (float) maxPhraseSeed ? maxPhraseSeed : (int) value;
+    const int maximum = maxPhraseSeed();
+    return value >= (float) maximum ? maximum : (int) value;
 }
 
 int FillBanks::claimBankForNewFill() noexcept

@@ -2,17 +2,11 @@
 
 #include "phrase/FillArchetypes.h"
 #include "phrase/FillPattern.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-
-namespace juce
-{
-class Random;
-class RangedAudioParameter;
-}
 
 namespace kv
 {
@@ -28,7 +22,6 @@ public:
     static constexpr int numBanks = 3;
     static constexpr int32_t unlocked = -1;
     static constexpr int32_t noSeed = -1;
-    static constexpr int maxPhraseSeed = 9999;
 
     // `params` supplies `phrase_seed` and must outlive the banks. Nothing is generated until the
     // first `regenerateFills`.
@@ -53,13 +46,6 @@ public:
     // recomputed and the generated seed forgotten, so the next regeneration rebuilds everything.
     void restorePhraseLocks (const std::array<int32_t, numFills>& seeds) noexcept;
 
-    // Draws a phrase seed other than the current one, writes it to `seedParameter` as one
-    // host-visible change and regenerates. Returns the new seed.
-    int newPhraseSeed (juce::RangedAudioParameter& seedParameter, juce::Random& random);
-
-    // A seed uniformly drawn from 0..9999 that differs from `current`.
-    static int drawNewPhraseSeed (int current, juce::Random& random);
-
     // Forces the next `regenerateFills` to rebuild every fill.
     void forgetGeneratedSeed() noexcept { generatedFrom.store (noSeed); }
 
@@ -77,7 +63,10 @@ public:
     // index that is not a fill.
     int getPhraseSeed (int index) const noexcept;
 
-    // `phrase_seed` truncated to an integer, kept inside 0..9999.
+    // The largest phrase seed, as the parameter table gives it.
+    static int maxPhraseSeed() noexcept;
+
+    // `phrase_seed` truncated to an integer, kept inside 0..maxPhraseSeed().
     int currentPhraseSeed() const noexcept;
 
     // The phrase seed the banks were last generated from; -1 forces the next regeneration.

@@ -1,5 +1,6 @@
 #include "phrase/FillGenerator.h"
 
+#include "common/BlockTiming.h"
 #include "phrase/FillRandom.h"
 
 #include <algorithm>

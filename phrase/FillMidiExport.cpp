@@ -1,9 +1,10 @@
 #include "phrase/FillMidiExport.h"
 
-#include "plugin/SafeFileWrite.h"
+#include "common/SafeFileWrite.h"
 
 #include "phrase/FillGenerator.h"
 #include "phrase/FillShaping.h"
+#include "common/BlockTiming.h"
 
 #include <cmath>
 

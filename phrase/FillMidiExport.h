@@ -2,7 +2,7 @@
 
 #include "phrase/FillBanks.h"
 #include "phrase/FillPattern.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

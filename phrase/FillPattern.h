@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "common/Toms.h"
 
 #include <algorithm>
 #include <array>

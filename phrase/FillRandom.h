@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SplitMix64.h"
+#include "common/SplitMix64.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/EditorLink.h"
-#include "engine/EngineTypes.h"
+#include "common/EditorLink.h"
+#include "common/BlockTiming.h"
 #include "phrase/FillBanks.h"
 #include "phrase/StrikeTarget.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "plugin/AutoTune.h"
 
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ParameterIds.h"
+#include "common/ParameterIds.h"
 
 #include <array>
 #include <optional>

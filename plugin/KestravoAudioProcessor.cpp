@@ -1,12 +1,12 @@
 #include "plugin/KestravoAudioProcessor.h"
 
 #include "plugin/BusLayout.h"
-#include "plugin/Latency.h"
+#include "common/Latency.h"
 #include "plugin/AutoTune.h"
-#include "plugin/ParameterTable.h"
+#include "plugin/ParameterLayout.h"
+#include "plugin/NewPhraseSeed.h"
 #include "plugin/SampleImport.h"
 #include "presets/KvPresetManager.h"
-#include "ui/KestravoAudioProcessorEditor.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ KestravoAudioProcessor::KestravoAudioProcessor()
       presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters)),
       frame (raw, editorLink, phrasePlayer)
 {
-    raw.bind (parameters);
+    kv::bindRawParameters (raw, parameters);
     regenerateFillsIfSeedChanged();
 }
 
@@ -80,17 +80,17 @@ bool KestravoAudioProcessor::acceptsMidi() const { return true; }
 bool KestravoAudioProcessor::producesMidi() const { return false; }
 bool KestravoAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* KestravoAudioProcessor::createEditor()
-{
-    return new KestravoAudioProcessorEditor (*this);
-}
-
 bool KestravoAudioProcessor::hasEditor() const { return true; }
 int KestravoAudioProcessor::getNumPrograms() { return 1; }
 int KestravoAudioProcessor::getCurrentProgram() { return 0; }
 void KestravoAudioProcessor::setCurrentProgram (int) {}
 const juce::String KestravoAudioProcessor::getProgramName (int) { return {}; }
 void KestravoAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+int KestravoAudioProcessor::newPhraseSeed (juce::Random& random)
+{
+    return kv::newPhraseSeed (fillBanks, *parameters.getParameter (kv::parameterRow (kv::phraseSeed).id), random);
+}
 
 bool KestravoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/BlockFrame.h"
-#include "engine/EditorLink.h"
+#include "common/EditorLink.h"
 #include "phrase/FillBanks.h"
 #include "phrase/PhrasePlayer.h"
-#include "plugin/LoadedSample.h"
-#include "plugin/RawParameters.h"
+#include "common/LoadedSample.h"
+#include "common/RawParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -36,6 +36,8 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
+    // Defined with the plug-in's entry point, the one place that knows both the shell and its
+    // editor, so that the shell's layer needs nothing from the editor's.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
     int getNumPrograms() override;
@@ -69,6 +71,9 @@ public:
     void publishSample (kv::SamplePtr sample);
     void clearSample() { publishSample ({}); }
 
+    // Message thread (the editor's DICE): draws a phrase seed other than the current one, writes
+    // it to `phrase_seed` as one host-visible change and regenerates the fills.
+    int newPhraseSeed (juce::Random& random);
 
     // Runs the deferred task now (the host's message thread would run it shortly).
     void runDeferredTaskNow() { handleUpdateNowIfNeeded(); }

@@ -3,11 +3,11 @@
 
 #include "plugin/KestravoAudioProcessor.h"
 
-#include "plugin/NumberText.h"
+#include "common/NumberText.h"
 #include "plugin/PhraseLocksText.h"
 #include "plugin/SampleImport.h"
 #include "plugin/SampleEmbedding.h"
-#include "plugin/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 #include "presets/KvPresetManager.h"
 
 

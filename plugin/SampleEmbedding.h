@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/LoadedSample.h"
+#include "common/LoadedSample.h"
 
 namespace kv
 {

@@ -1,6 +1,6 @@
 #include "plugin/SampleImport.h"
 
-#include "engine/EngineTypes.h"
+#include "common/BlockTiming.h"
 #include "plugin/PitchDetector.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,9 +1,10 @@
 #include "presets/FactoryPresets.h"
 
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -200,7 +201,7 @@ BuiltTable buildTable()
             table.names[r] = std::string (genre.name) + " / " + genre.variants[(size_t) slot];
 
             const auto row = rowValues (genreIndex, slot);
-            jassert (row.size() <= maxValuesPerPreset);
+            assert (row.size() <= maxValuesPerPreset);
 
             auto& values = table.values[r];
             for (size_t i = 0; i < row.size(); ++i)
@@ -242,7 +243,7 @@ std::span<const FactoryPreset> factoryPresets()
 
 const FactoryPreset& factoryPreset (int index)
 {
-    jassert (index >= 0 && index < numFactoryPresets);
+    assert (index >= 0 && index < numFactoryPresets);
     return builtTable().rows[(size_t) index];
 }
 } // namespace kv

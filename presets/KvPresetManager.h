@@ -2,10 +2,10 @@
 
 #include "presets/PresetState.h"
 #include "presets/UserPresetFolder.h"
-#include "ui/kit/PresetSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <vector>
 
 namespace kv
@@ -14,31 +14,31 @@ namespace kv
 // index space (factory 0 to 99, then the user presets in folder order). The current preset is not
 // kept here: it is read from the identity attributes of the parameter tree's state on every query,
 // so restoring a project restores it. Message thread only.
-class KvPresetManager : public vellumark::PresetSource
+class KvPresetManager
 {
 public:
     // Both must outlive the manager. Scans the user preset folder.
     KvPresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree);
 
-    int getNumPresets() const override;
-    int getNumFactoryPresets() const override;
-    int getCurrentIndex() const override;
-    juce::String getPresetName (int index) const override;
-    juce::String getCurrentPresetName() const override;
-    bool isFactoryPreset (int index) const override;
+    int getNumPresets() const;
+    int getNumFactoryPresets() const;
+    int getCurrentIndex() const;
+    juce::String getPresetName (int index) const;
+    juce::String getCurrentPresetName() const;
+    bool isFactoryPreset (int index) const;
 
-    void loadPreviousPreset() override;
-    void loadNextPreset() override;
-    void loadPreset (int index) override;
+    void loadPreviousPreset();
+    void loadNextPreset();
+    void loadPreset (int index);
 
-    bool saveUserPreset (const juce::String& name) override;
-    bool deleteCurrentUserPreset() override;
-    bool isModified() const override;
+    bool saveUserPreset (const juce::String& name);
+    bool deleteCurrentUserPreset();
+    bool isModified() const;
 
-    bool canImportExport() const override;
-    bool exportPreset (const juce::File& file) override;
-    bool importPreset (const juce::File& file) override;
-    juce::String getFileWildcard() const override;
+    bool canImportExport() const;
+    bool exportPreset (const juce::File& file);
+    bool importPreset (const juce::File& file);
+    juce::String getFileWildcard() const;
 
     // Like loadPreset, but says whether the preset was applied.
     bool applyPreset (int index);
@@ -47,6 +47,9 @@ public:
     void rescanUserPresets();
 
     const std::vector<UserPreset>& getUserPresets() const noexcept { return userPresets; }
+
+    // Called after a preset has been loaded, saved, imported or deleted, and after a restore.
+    std::function<void()> onChange;
 
     // State hooks for the processor. Saving: call on the copy of the tree's state about to be
     // written, so that it names the current preset. Restoring: call after the restored tree has

@@ -1,8 +1,8 @@
 #include "presets/PresetFile.h"
 
-#include "plugin/NumberText.h"
-#include "plugin/SafeFileWrite.h"
-#include "plugin/UntrustedXml.h"
+#include "common/NumberText.h"
+#include "common/SafeFileWrite.h"
+#include "common/UntrustedXml.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "engine/Hit.h"
 #include "engine/TomVoice.h"
 #include "engine/VoiceSettings.h"
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
 #include <algorithm>
 #include <cmath>

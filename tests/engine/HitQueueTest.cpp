@@ -1,5 +1,5 @@
 #include "engine/HitQueue.h"
-#include "engine/UiNoteQueue.h"
+#include "common/UiNoteQueue.h"
 
 #include <gtest/gtest.h>
 

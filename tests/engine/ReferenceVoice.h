@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "engine/Hit.h"
 #include "engine/VoiceSettings.h"
 
 #include <algorithm>

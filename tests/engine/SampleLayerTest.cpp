@@ -1,6 +1,7 @@
 #include "engine/SampleLayer.h"
 #include "plugin/PitchDetector.h"
 #include "support/AllocationCounter.h"
+#include "common/LoadedSample.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/StrikeBuilder.h"
-#include "plugin/Latency.h"
+#include "common/Latency.h"
 
 #include <gtest/gtest.h>
 

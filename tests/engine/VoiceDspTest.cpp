@@ -1,5 +1,5 @@
 #include "engine/BodyWaveform.h"
-#include "engine/Decibels.h"
+#include "common/Decibels.h"
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/PitchGlide.h"

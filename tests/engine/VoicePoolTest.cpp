@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/VoicePool.h"
+#include "common/LoadedSample.h"
 
 #include <gtest/gtest.h>
 

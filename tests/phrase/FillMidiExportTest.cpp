@@ -2,6 +2,8 @@
 #include "phrase/FillMidiExport.h"
 #include "phrase/PhrasePlayer.h"
 
+#include "support/FillPatterns.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,12 +30,7 @@ Bytes bytesOf (const juce::File& file)
     return Bytes (data, data + block.getSize());
 }
 
-kv::FillPattern generated (int seed, int fill)
-{
-    kv::FillPattern pattern;
-    kv::generateFill ((uint32_t) seed, fill, pattern);
-    return pattern;
-}
+using kv::test::generated;
 
 // The note track read back from a written file.
 juce::MidiMessageSequence noteTrackOf (const juce::MidiFile& midi)

@@ -1,5 +1,6 @@
-#include "plugin/ParameterTable.h"
-#include "plugin/RawParameters.h"
+#include "common/ParameterTable.h"
+#include "common/RawParameters.h"
+#include "plugin/ParameterLayout.h"
 #include "support/TreeHolder.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,7 @@ TEST (ParameterTable, RawTableReadsTheTreeThroughItsSlots)
 {
     TreeHolder holder;
     kv::RawParameters raw;
-    raw.bind (holder.tree);
+    kv::bindRawParameters (raw, holder.tree);
 
     EXPECT_FLOAT_EQ (raw[kv::tom2Tune], 145.0f);
     EXPECT_EQ (raw.asInt (kv::repeatMode), 1);

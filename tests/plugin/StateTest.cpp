@@ -1,4 +1,4 @@
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 #include "plugin/PhraseLocksText.h"
 #include "presets/KvPresetManager.h"
 #include "support/ProcessorHarness.h"

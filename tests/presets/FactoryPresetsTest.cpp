@@ -1,4 +1,4 @@
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 #include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>

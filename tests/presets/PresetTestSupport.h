@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 #include "presets/KvPresetManager.h"
 #include "support/TreeHolder.h"
 

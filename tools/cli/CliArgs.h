@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/NumberText.h"
+#include "common/NumberText.h"
 
 #include <juce_core/juce_core.h>
 

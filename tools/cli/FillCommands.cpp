@@ -27,7 +27,7 @@ std::optional<int> takeSeed (CliArgs& args)
     const auto text = args.takeOption ("--seed");
     if (! text.has_value())
         return args.ok() ? std::optional<int> (0) : std::nullopt;
-    return args.parseInt (*text, "seed", 0, FillBanks::maxPhraseSeed);
+    return args.parseInt (*text, "seed", 0, FillBanks::maxPhraseSeed());
 }
 
 juce::var describeFill (int index, const FillPattern& pattern)

@@ -1,6 +1,6 @@
 #include "ParameterSetting.h"
 
-#include "plugin/NumberText.h"
+#include "common/NumberText.h"
 
 
 namespace kv::cli

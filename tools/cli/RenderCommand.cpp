@@ -5,7 +5,7 @@
 #include "ParameterSetting.h"
 #include "TerminalProgress.h"
 #include "plugin/KestravoAudioProcessor.h"
-#include "plugin/SafeFileWrite.h"
+#include "common/SafeFileWrite.h"
 #include "presets/PresetReference.h"
 
 namespace kv::cli

@@ -3,7 +3,7 @@
 // stays finite afterwards (the sanitizers catch the rest).
 
 #include "plugin/KestravoAudioProcessor.h"
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,7 +2,7 @@
 // checks what a host sees: identity, parameters, buses, layout rules, MIDI, latency, processing
 // and state. Prints every finding; exits non-zero when any check fails.
 
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>

@@ -1,5 +1,8 @@
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 
+#include "common/Decibels.h"
+
+#include <cassert>
 #include <cmath>
 
 namespace kv
@@ -27,7 +30,7 @@ constexpr ParameterRow F (Param slot, const char* id, const char* name, float lo
 
 constexpr ParameterRow L (Param slot, const char* id, const char* name, float def)
 {
-    return { slot, id, name, K::level, levelFloorDb, 6.0f, def, levelCentre, "dB", none };
+    return { slot, id, name, K::level, silenceFloorDb, 6.0f, def, levelCentre, "dB", none };
 }
 
 constexpr ParameterRow I (Param slot, const char* id, const char* name, int lo, int hi, int def, const char* label = "")
@@ -140,7 +143,7 @@ const std::array<int, numParams>& rowOfSlot()
         result.fill (-1);
         for (size_t row = 0; row < table.size(); ++row)
         {
-            jassert (result[(size_t) table[row].slot] == -1);   // every slot exactly once
+            assert (result[(size_t) table[row].slot] == -1);   // every slot exactly once
             result[(size_t) table[row].slot] = (int) row;
         }
         return result;
@@ -148,37 +151,6 @@ const std::array<int, numParams>& rowOfSlot()
     return rows;
 }
 
-std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& row)
-{
-    const juce::ParameterID id { row.id, parameterVersionHint };
-
-    switch (row.kind)
-    {
-        case K::floating:
-        case K::level:
-        {
-            auto attributes = juce::AudioParameterFloatAttributes().withLabel (row.label);
-            if (row.kind == K::level)
-                attributes = attributes.withStringFromValueFunction ([] (float v, int) { return levelToText (v); });
-            return std::make_unique<juce::AudioParameterFloat> (id, row.name, makeFloatRange (row), row.defaultValue, attributes);
-        }
-        case K::integer:
-            return std::make_unique<juce::AudioParameterInt> (id, row.name, (int) row.minValue, (int) row.maxValue,
-                                                              (int) row.defaultValue,
-                                                              juce::AudioParameterIntAttributes().withLabel (row.label));
-        case K::choice:
-        {
-            juce::StringArray labels;
-            for (auto* choice : row.choices)
-                labels.add (choice);
-            return std::make_unique<juce::AudioParameterChoice> (id, row.name, labels, (int) row.defaultValue);
-        }
-        case K::boolean:
-            return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f);
-    }
-    jassertfalse;
-    return {};
-}
 } // namespace
 
 const std::array<ParameterRow, numParams>& parameterTable()
@@ -191,26 +163,4 @@ const ParameterRow& parameterRow (Param slot)
     return table[(size_t) rowOfSlot()[(size_t) slot]];
 }
 
-juce::String levelToText (float decibels)
-{
-    if (decibels <= levelFloorDb)
-        return "-inf";
-    return juce::String (decibels, 2);
-}
-
-juce::NormalisableRange<float> makeFloatRange (const ParameterRow& row)
-{
-    juce::NormalisableRange<float> range { row.minValue, row.maxValue, parameterInterval };
-    if (row.skewCentre != 0.0f)
-        range.setSkewForCentre (row.skewCentre);
-    return range;
-}
-
-juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout()
-{
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& row : table)
-        layout.add (makeParameter (row));
-    return layout;
-}
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "plugin/SafeFileWrite.h"
+#include "common/SafeFileWrite.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "engine/Decibels.h"
+#include "common/Decibels.h"
 
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SamplePtr.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
@@ -22,6 +24,4 @@ struct LoadedSample
     std::shared_ptr<const juce::AudioBuffer<float>> sourceAudio;
     double sourceRate = 0.0;
 };
-
-using SamplePtr = std::shared_ptr<const LoadedSample>;
 } // namespace kv

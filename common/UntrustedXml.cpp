@@ -1,4 +1,4 @@
-#include "plugin/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
-#include "engine/UiNoteQueue.h"
+#include "common/Deviations.h"
+#include "common/UiNoteQueue.h"
 
 #include <array>
 #include <atomic>

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "plugin/ParameterIds.h"
+#include "common/ParameterIds.h"
 
 #include <array>
 #include <atomic>
 #include <cmath>
-
-namespace juce
-{
-class AudioProcessorValueTreeState;
-}
 
 namespace kv
 {
@@ -18,8 +13,9 @@ namespace kv
 class RawParameters
 {
 public:
-    // Looks every ID up once in the tree; the tree must outlive this object.
-    void bind (juce::AudioProcessorValueTreeState& tree);
+    // Points one slot at the atomic value that stores it (the host's parameter tree does this
+    // once for every slot); the value must outlive this object.
+    void bind (Param slot, std::atomic<float>* value) noexcept { values[(size_t) slot] = value; }
 
     // Points every slot at a value store of its own (tests, benchmarks and headless tools).
     void bind (std::array<std::atomic<float>, numParams>& store) noexcept;

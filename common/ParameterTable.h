@@ -1,8 +1,6 @@
 #pragma once
 
-#include "plugin/ParameterIds.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "common/ParameterIds.h"
 
 #include <array>
 #include <span>
@@ -12,7 +10,7 @@ namespace kv
 enum class ParamKind
 {
     floating,   // AudioParameterFloat, two-decimal text
-    level,      // AudioParameterFloat of the level family: "-inf" at or below -60 dB
+    level,      // AudioParameterFloat of the level family: "-inf" at or below the silence floor
     integer,
     choice,
     boolean
@@ -35,8 +33,6 @@ struct ParameterRow
 };
 
 constexpr float parameterInterval = 0.01f;
-constexpr int parameterVersionHint = 1;
-constexpr float levelFloorDb = -60.0f;
 
 // The 83 rows in the order the host lists them.
 const std::array<ParameterRow, numParams>& parameterTable();
@@ -44,11 +40,4 @@ const std::array<ParameterRow, numParams>& parameterTable();
 // The row for an engine slot.
 const ParameterRow& parameterRow (Param slot);
 
-// The text shown for a level-family value.
-juce::String levelToText (float decibels);
-
-// The range a float row uses (interval 0.01, centre skew where the row names one).
-juce::NormalisableRange<float> makeFloatRange (const ParameterRow& row);
-
-juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout();
 } // namespace kv

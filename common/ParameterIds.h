@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Toms.h"
+
 namespace kv
 {
 // Slots of the engine's raw-value table. The order is the order in which the engine takes its
@@ -29,8 +31,6 @@ enum Param : int
 };
 
 static_assert (numParams == 83);
-
-constexpr int numToms = 3;
 
 // Per-tom slots: tom t (0..2) of a family starts at the family's first slot.
 constexpr Param tomTune (int tom) noexcept  { return static_cast<Param> (tom1Tune + tom); }

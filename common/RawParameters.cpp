@@ -1,19 +1,9 @@
-#include "plugin/RawParameters.h"
+#include "common/RawParameters.h"
 
-#include "plugin/ParameterTable.h"
+#include "common/ParameterTable.h"
 
 namespace kv
 {
-void RawParameters::bind (juce::AudioProcessorValueTreeState& tree)
-{
-    for (const auto& row : parameterTable())
-    {
-        auto* value = tree.getRawParameterValue (row.id);
-        jassert (value != nullptr);
-        values[(size_t) row.slot] = value;
-    }
-}
-
 void RawParameters::bind (std::array<std::atomic<float>, numParams>& store) noexcept
 {
     for (size_t i = 0; i < store.size(); ++i)
