@@ -8,7 +8,8 @@ namespace kv
 {
 // Notes played from the editor: a ring of 32 packed entries with one producer (the message
 // thread) and one consumer (the audio thread). The producer never checks for a full ring, so an
-// audio thread that falls 32 entries behind loses the oldest ones.
+// audio thread that falls more than 32 entries behind loses the oldest ones: it skips to the
+// newest 32 and delivers each of them once, in order.
 class UiNoteQueue
 {
 public:
@@ -45,6 +46,8 @@ public:
     {
         const auto w = writeIndex.load (std::memory_order_acquire);
         auto r = readIndex.load (std::memory_order_relaxed);
+        if (w - r > (uint32_t) capacity)   // the older slots were overwritten by newer entries
+            r = w - (uint32_t) capacity;
         for (; r != w; ++r)
             handle (unpack (entries[(size_t) (r % capacity)].load (std::memory_order_relaxed)));
         readIndex.store (r, std::memory_order_release);

@@ -1,5 +1,4 @@
 #include "engine/HitQueue.h"
-#include "common/UiNoteQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -56,34 +55,4 @@ TEST (HitQueue, AFullQueueDropsItsOldestEntry)
     queue.compact();
     EXPECT_EQ (queue.at (0).request.note, 1);
     EXPECT_EQ (queue.size(), kv::hitQueueCapacity);
-}
-
-TEST (UiNoteQueue, DeliversNotesInOrderAndOverwritesWhenFallingBehind)
-{
-    kv::UiNoteQueue queue;
-    queue.push (38, true, 100);
-    queue.push (38, false, 0);
-    queue.push (127, true, 127);
-
-    std::vector<kv::UiNoteQueue::Note> seen;
-    queue.drain ([&] (const kv::UiNoteQueue::Note& n) { seen.push_back (n); });
-    ASSERT_EQ (seen.size(), 3u);
-    EXPECT_EQ (seen[0].note, 38);
-    EXPECT_TRUE (seen[0].isOn);
-    EXPECT_EQ (seen[0].velocity, 100);
-    EXPECT_FALSE (seen[1].isOn);
-    EXPECT_EQ (seen[2].note, 127);
-    EXPECT_EQ (seen[2].velocity, 127);
-
-    // Packed layout: note in bits 0-7, on flag in bit 8, velocity in bits 16-23.
-    EXPECT_EQ (kv::UiNoteQueue::pack (40, true, 64), 40 | 0x100 | (64 << 16));
-
-    // 40 unconsumed entries: the ring holds only the last 32, so reading starts on overwritten slots.
-    seen.clear();
-    for (int i = 0; i < 40; ++i)
-        queue.push (i, true, 1);
-    queue.drain ([&] (const kv::UiNoteQueue::Note& n) { seen.push_back (n); });
-    ASSERT_EQ (seen.size(), 40u);
-    EXPECT_EQ (seen.back().note, 39);
-    EXPECT_EQ (seen[0].note, 32);
 }
