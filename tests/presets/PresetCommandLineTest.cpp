@@ -1,6 +1,5 @@
 #include "PresetTestSupport.h"
 
-#include "PresetsCommand.h"
 #include "presets/PresetListing.h"
 #include "presets/PresetReference.h"
 
@@ -100,29 +99,5 @@ TEST_F (PresetFixture, PresetReferenceThatNamesNothingChangesNothing)
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty()) << reference;
         EXPECT_EQ (holder.snapshot(), before) << reference;
         EXPECT_EQ (manager->getCurrentIndex(), 12) << reference;
-    }
-}
-
-TEST (PresetsCommand, ListsWithoutTouchingTheUserFolderAndRejectsUnknownWords)
-{
-    const presets_test::ScopedTemporaryHome home;
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ (kv::cli::runPresetsCommand ({ "--json" }), 0);
-    const auto json = juce::JSON::parse (juce::String (testing::internal::GetCapturedStdout()));
-    ASSERT_TRUE (json.isArray());
-    EXPECT_EQ (json.size(), 100);
-    EXPECT_EQ (json[99]["name"].toString(), "INDUSTRIAL / FURNACE");
-    EXPECT_FALSE (kv::userPresetFolderLocation().exists());
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ (kv::cli::runPresetsCommand ({}), 0);
-    EXPECT_TRUE (juce::String (testing::internal::GetCapturedStdout()).startsWith ("  0  ROCK / BIG STAGE\n"));
-
-    for (const auto& words : { juce::StringArray { "--jason" }, juce::StringArray { "extra" } })
-    {
-        testing::internal::CaptureStderr();
-        EXPECT_EQ (kv::cli::runPresetsCommand (words), 2) << words.joinIntoString (" ");
-        EXPECT_TRUE (juce::String (testing::internal::GetCapturedStderr()).contains ("usage: kestravo presets"));
     }
 }

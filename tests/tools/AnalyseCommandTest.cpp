@@ -1,29 +1,14 @@
-#include "AnalyseCommand.h"
 #include "support/AudioFixtures.h"
+#include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
-
 namespace
 {
-struct Run
+kv::test::ToolRun analyse (juce::StringArray words)
 {
-    int code;
-    juce::String out;
-    juce::String err;
-};
-
-Run analyse (const juce::StringArray& words)
-{
-    std::ostringstream out, err;
-    auto* oldOut = std::cout.rdbuf (out.rdbuf());
-    auto* oldErr = std::cerr.rdbuf (err.rdbuf());
-    const int code = kv::cli::runAnalyseCommand (words);
-    std::cout.rdbuf (oldOut);
-    std::cerr.rdbuf (oldErr);
-    return { code, juce::String (out.str()), juce::String (err.str()) };
+    words.insert (0, "analyse");
+    return kv::test::runTool (words);
 }
 
 TEST (AnalyseCommand, ReportsWhatLoadingWouldFind)
@@ -80,9 +65,10 @@ TEST (AnalyseCommand, FailuresGoToStandardErrorWithANonZeroExit)
     const Case cases[] = {
         { "missing file", { scratch.file ("missing.wav").getFullPathName() }, 1, "no such file" },
         { "unreadable file", { unreadable.getFullPathName() }, 1, "not a readable audio file" },
-        { "no file", {}, 2, "expected exactly one audio file" },
-        { "two files", { "a.wav", "b.wav" }, 2, "expected exactly one audio file" },
-        { "bad rate", { unreadable.getFullPathName(), "--rate", "fast" }, 2, "--rate" },
+        { "no file", {}, 2, "FILE is required" },
+        { "two files", { "a.wav", "b.wav" }, 2, "unexpected argument 'b.wav'" },
+        { "bad rate", { unreadable.getFullPathName(), "--rate", "fast" }, 2, "--rate must be a number" },
+        { "rate out of range", { unreadable.getFullPathName(), "--rate", "10" }, 2, "--rate must lie between" },
         { "unknown option", { unreadable.getFullPathName(), "--loud" }, 2, "unknown option" },
     };
 

@@ -1,8 +1,8 @@
-#include "MidiTimeline.h"
-#include "OfflineRenderer.h"
-#include "ParameterSetting.h"
 #include "plugin/KestravoAudioProcessor.h"
 #include "support/AudioFixtures.h"
+#include "tools/cli/MidiTimeline.h"
+#include "tools/cli/OfflineRenderer.h"
+#include "tools/cli/ParameterSetting.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>

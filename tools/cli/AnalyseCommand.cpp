@@ -1,15 +1,24 @@
-#include "AnalyseCommand.h"
+#include "tools/cli/AnalyseCommand.h"
 
-#include "CliArgs.h"
 #include "plugin/AutoTune.h"
 #include "plugin/SampleImport.h"
+#include "tools/cli/ArgumentNumbers.h"
+#include "tools/cli/ConsoleOutput.h"
+
+#include <CLI/CLI.hpp>
 
 namespace kv::cli
 {
 namespace
 {
 constexpr double defaultHostRate = 48000.0;
-constexpr const char* usage = "usage: kestravo analyse FILE [--rate HZ] [--json]";
+
+struct AnalyseArguments
+{
+    std::string file;
+    std::optional<std::string> rate;    // the host rate the sample is prepared for
+    bool json = false;
+};
 
 juce::var describe (const juce::File& file, const SampleImportResult& result)
 {
@@ -69,26 +78,13 @@ void printText (const juce::var& info)
         hz.add (juce::String ((double) value, 2));
     printLine ("auto-tune   tom 1 / 2 / 3: " + hz.joinIntoString (" / ") + " Hz");
 }
-} // namespace
 
-int runAnalyseCommand (const juce::StringArray& words)
+int analyse (const AnalyseArguments& args)
 {
-    CliArgs args (words);
-    const bool json = args.takeFlag ("--json");
-    auto hostRate = defaultHostRate;
-    if (const auto rateText = args.takeOption ("--rate"))
-        if (const auto rate = args.parseNumber (*rateText, "--rate", minSourceRate, maxPreparedRate))
-            hostRate = *rate;
+    const auto hostRate = args.rate.has_value() ? readNumber (*args.rate, "--rate", minSourceRate, maxPreparedRate)
+                                                : defaultHostRate;
 
-    const auto files = args.positional();
-    if (! args.ok() || files.size() != 1)
-    {
-        printError ("kestravo analyse: " + (args.ok() ? juce::String ("expected exactly one audio file") : args.errorText()));
-        printError (usage);
-        return 2;
-    }
-
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (args.file));
     const auto result = importSampleFile (file, hostRate);
     if (result.sample == nullptr)
     {
@@ -97,10 +93,23 @@ int runAnalyseCommand (const juce::StringArray& words)
     }
 
     const auto info = describe (file, result);
-    if (json)
+    if (args.json)
         printLine (juce::JSON::toString (info, false));
     else
         printText (info);
     return 0;
+}
+} // namespace
+
+ToolCommand addAnalyseCommand (CLI::App& tool)
+{
+    auto args = std::make_shared<AnalyseArguments>();
+    auto* command = tool.add_subcommand ("analyse", "show what loading an audio file as the sample would find");
+    command->add_option ("FILE", args->file, "a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file")->type_name ("")->required();
+    command->add_option ("--rate", args->rate, "the host sample rate the sample is prepared for (default "
+                                                   + juce::String (defaultHostRate).toStdString() + ")")
+        ->type_name ("HZ");
+    command->add_flag ("--json", args->json, "print JSON");
+    return { command, [args] { return analyse (*args); } };
 }
 } // namespace kv::cli

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "tools/cli/ToolCommand.h"
 
 namespace kv::cli
 {
-// kestravo analyse FILE [--rate HZ] [--json]
-int runAnalyseCommand (const juce::StringArray& args);
+// kestravo analyse: what loading a file as the user's sample would find.
+ToolCommand addAnalyseCommand (CLI::App& tool);
 } // namespace kv::cli

@@ -1,33 +1,44 @@
-#include "FillCommands.h"
+#include "tools/cli/FillCommands.h"
 
-#include "CliArgs.h"
 #include "phrase/FillBanks.h"
 #include "phrase/FillGenerator.h"
 #include "phrase/FillMidiExport.h"
+#include "tools/cli/ArgumentNumbers.h"
+#include "tools/cli/ConsoleOutput.h"
+#include "tools/cli/UsageError.h"
+
+#include <CLI/CLI.hpp>
 
 namespace kv::cli
 {
 namespace
 {
-constexpr int usageError = 2;
 constexpr int writeError = 1;
 constexpr double maxTempo = 1000.0;
+constexpr double maxPercent = 100.0;
 constexpr const char* tomNames[] = { "LOW", "MID", "HIGH" };
 
-int fail (const juce::String& command, const juce::String& message, const juce::String& usage)
+struct FillsArguments
 {
-    printError ("kestravo " + command + ": " + message);
-    printError ("usage: kestravo " + usage);
-    return usageError;
-}
+    std::optional<std::string> seed;
+    bool json = false;
+};
+
+struct ExportFillArguments
+{
+    std::string index;
+    std::optional<std::string> seed, tempo, swing, dynamics, output;
+};
 
 // The optional seed of both commands: 0 to 9999, 0 when absent.
-std::optional<int> takeSeed (CliArgs& args)
+int readSeed (const std::optional<std::string>& text)
 {
-    const auto text = args.takeOption ("--seed");
-    if (! text.has_value())
-        return args.ok() ? std::optional<int> (0) : std::nullopt;
-    return args.parseInt (*text, "seed", 0, FillBanks::maxPhraseSeed());
+    return text.has_value() ? readWholeNumber (*text, "seed", 0, FillBanks::maxPhraseSeed()) : 0;
+}
+
+float readPercent (const std::optional<std::string>& text, const juce::String& what, float fallback)
+{
+    return text.has_value() ? (float) readNumber (*text, what, 0.0, maxPercent) : fallback;
 }
 
 juce::var describeFill (int index, const FillPattern& pattern)
@@ -51,38 +62,29 @@ juce::var describeFill (int index, const FillPattern& pattern)
     fill->setProperty ("hits", hits);
     return juce::var (fill);
 }
-} // namespace
 
-int runFillsCommand (const juce::StringArray& words)
+int printFills (const FillsArguments& args)
 {
-    const juce::String usage = "fills [--seed N] [--json]";
-    CliArgs args (words);
-    const bool json = args.takeFlag ("--json");
-    const auto seed = takeSeed (args);
-    const auto rest = args.positional();
-    if (! args.ok() || ! seed.has_value())
-        return fail ("fills", args.errorText(), usage);
-    if (! rest.isEmpty())
-        return fail ("fills", "unexpected argument '" + rest[0] + "'", usage);
+    const int seed = readSeed (args.seed);
 
     std::array<FillPattern, numFills> patterns;
     for (int i = 0; i < numFills; ++i)
-        generateFill ((uint32_t) *seed, i, patterns[(size_t) i]);
+        generateFill ((uint32_t) seed, i, patterns[(size_t) i]);
 
-    if (json)
+    if (args.json)
     {
         juce::Array<juce::var> fills;
         for (int i = 0; i < numFills; ++i)
             fills.add (describeFill (i, patterns[(size_t) i]));
 
         auto* root = new juce::DynamicObject();
-        root->setProperty ("seed", *seed);
+        root->setProperty ("seed", seed);
         root->setProperty ("fills", fills);
         printLine (juce::JSON::toString (juce::var (root), false));
         return 0;
     }
 
-    printLine ("seed " + juce::String (*seed));
+    printLine ("seed " + juce::String (seed));
     for (int i = 0; i < numFills; ++i)
     {
         const auto& archetype = fillArchetypes[(size_t) i];
@@ -102,48 +104,26 @@ int runFillsCommand (const juce::StringArray& words)
     return 0;
 }
 
-int runExportFillCommand (const juce::StringArray& words)
+int exportFill (const ExportFillArguments& args)
 {
-    const juce::String usage = "export-fill INDEX [--seed N] [--tempo BPM] [--swing PCT] [--dynamics PCT] [-o FILE]";
-    CliArgs args (words);
+    const int index = readWholeNumber (args.index, "fill index", 0, numFills - 1);
+    const int seed = readSeed (args.seed);
+
     FillExportSettings settings;
-
-    const auto seed = takeSeed (args);
-
-    if (const auto text = args.takeOption ("--tempo"))
+    if (args.tempo.has_value())
     {
-        if (const auto tempo = args.parseNumber (*text, "tempo", 0.0, maxTempo))
-        {
-            if (*tempo <= 1.0)
-                return fail ("export-fill", "tempo must lie above 1 bpm", usage);
-            settings.tempo = *tempo;
-        }
+        settings.tempo = readNumber (*args.tempo, "tempo", 0.0, maxTempo);
+        if (settings.tempo <= 1.0)
+            throw UsageError ("tempo must lie above 1 bpm");
     }
+    settings.swingPercent = readPercent (args.swing, "swing", settings.swingPercent);
+    settings.dynamicsPercent = readPercent (args.dynamics, "dynamics", settings.dynamicsPercent);
 
-    if (const auto text = args.takeOption ("--swing"))
-        if (const auto swing = args.parseNumber (*text, "swing", 0.0, 100.0))
-            settings.swingPercent = (float) *swing;
+    const auto target = args.output.has_value()
+                            ? juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (*args.output))
+                            : fillExportFolder().getChildFile (fillMidiFileName (index, seed));
 
-    if (const auto text = args.takeOption ("--dynamics"))
-        if (const auto dynamics = args.parseNumber (*text, "dynamics", 0.0, 100.0))
-            settings.dynamicsPercent = (float) *dynamics;
-
-    const auto output = args.takeOption ("-o");
-    const auto rest = args.positional();
-    if (! args.ok() || ! seed.has_value())
-        return fail ("export-fill", args.errorText(), usage);
-    if (rest.size() != 1)
-        return fail ("export-fill", rest.isEmpty() ? "which fill? give its index 0 to 11" : "unexpected argument '" + rest[1] + "'", usage);
-
-    const auto index = args.parseInt (rest[0], "fill index", 0, numFills - 1);
-    if (! index.has_value())
-        return fail ("export-fill", args.errorText(), usage);
-
-    const auto target = output.has_value()
-                            ? juce::File::getCurrentWorkingDirectory().getChildFile (*output)
-                            : fillExportFolder().getChildFile (fillMidiFileName (*index, *seed));
-
-    if (! saveFillMidiFile (*index, *seed, settings, target))
+    if (! saveFillMidiFile (index, seed, settings, target))
     {
         printError ("kestravo export-fill: cannot write " + target.getFullPathName());
         return writeError;
@@ -151,5 +131,44 @@ int runExportFillCommand (const juce::StringArray& words)
 
     printLine (target.getFullPathName());
     return 0;
+}
+
+std::string seedHelp()
+{
+    return "the phrase seed, 0 to " + std::to_string (FillBanks::maxPhraseSeed()) + " (default 0)";
+}
+
+std::string percentHelp (const char* what, float fallback)
+{
+    return std::string (what) + ", 0 to " + juce::String (maxPercent).toStdString() + " (default "
+           + juce::String (fallback).toStdString() + ")";
+}
+} // namespace
+
+ToolCommand addFillsCommand (CLI::App& tool)
+{
+    auto args = std::make_shared<FillsArguments>();
+    auto* command = tool.add_subcommand ("fills", "print the twelve fills generated from a seed");
+    command->add_option ("--seed", args->seed, seedHelp())->type_name ("N");
+    command->add_flag ("--json", args->json, "print JSON");
+    return { command, [args] { return printFills (*args); } };
+}
+
+ToolCommand addExportFillCommand (CLI::App& tool)
+{
+    const FillExportSettings defaults;
+    auto args = std::make_shared<ExportFillArguments>();
+    auto* command = tool.add_subcommand ("export-fill", "write a fill as the Standard MIDI File the editor's drag writes");
+    command->add_option ("INDEX", args->index, "the fill, 0 to " + std::to_string (numFills - 1))->type_name ("")->required();
+    command->add_option ("--seed", args->seed, seedHelp())->type_name ("N");
+    command->add_option ("--tempo", args->tempo, "the tempo written into the file, above 1 and up to "
+                                                     + juce::String (maxTempo).toStdString() + " (default "
+                                                     + juce::String (defaults.tempo).toStdString() + ")")
+        ->type_name ("BPM");
+    command->add_option ("--swing", args->swing, percentHelp ("swing", defaults.swingPercent))->type_name ("PCT");
+    command->add_option ("--dynamics", args->dynamics, percentHelp ("dynamics", defaults.dynamicsPercent))->type_name ("PCT");
+    command->add_option ("-o", args->output, "where to write (default: the temporary folder, named as the drag names it)")
+        ->type_name ("FILE");
+    return { command, [args] { return exportFill (*args); } };
 }
 } // namespace kv::cli

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "tools/cli/ToolCommand.h"
 
 namespace kv::cli
 {
-// kestravo fills [--seed N] [--json]
-int runFillsCommand (const juce::StringArray& args);
+// kestravo fills: the twelve fills generated from a phrase seed.
+ToolCommand addFillsCommand (CLI::App& tool);
 
-// kestravo export-fill INDEX [--seed N] [--tempo BPM] [--swing PCT] [--dynamics PCT] [-o FILE]
-int runExportFillCommand (const juce::StringArray& args);
+// kestravo export-fill: one fill written as the Standard MIDI File the editor's drag writes.
+ToolCommand addExportFillCommand (CLI::App& tool);
 } // namespace kv::cli

@@ -1,4 +1,4 @@
-#include "MidiTimeline.h"
+#include "tools/cli/MidiTimeline.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "OfflineRenderer.h"
+#include "tools/cli/OfflineRenderer.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiTimeline.h"
+#include "tools/cli/MidiTimeline.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "ParameterSetting.h"
+#include "tools/cli/ParameterSetting.h"
 
 #include "common/NumberText.h"
 

@@ -1,12 +1,19 @@
-#include "ParamsCommand.h"
+#include "tools/cli/ParamsCommand.h"
 
-#include "CliArgs.h"
 #include "plugin/KestravoAudioProcessor.h"
+#include "tools/cli/ConsoleOutput.h"
+
+#include <CLI/CLI.hpp>
 
 namespace kv::cli
 {
 namespace
 {
+struct ParamsArguments
+{
+    bool json = false;
+};
+
 juce::var describe (int index, const juce::RangedAudioParameter& p)
 {
     auto* row = new juce::DynamicObject();
@@ -21,19 +28,9 @@ juce::var describe (int index, const juce::RangedAudioParameter& p)
     row->setProperty ("label", p.getLabel());
     return juce::var (row);
 }
-} // namespace
 
-int runParamsCommand (const juce::StringArray& words)
+int printParameterTable (const ParamsArguments& args)
 {
-    CliArgs args (words);
-    const bool json = args.takeFlag ("--json");
-    if (! args.positional().isEmpty() || ! args.ok())
-    {
-        printError ("kestravo params: " + (args.ok() ? juce::String ("unexpected argument") : args.errorText()));
-        printError ("usage: kestravo params [--json]");
-        return 2;
-    }
-
     KestravoAudioProcessor processor;
     juce::Array<juce::var> rows;
     const auto& params = processor.getParameters();
@@ -41,7 +38,7 @@ int runParamsCommand (const juce::StringArray& words)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[i]))
             rows.add (describe (i, *ranged));
 
-    if (json)
+    if (args.json)
     {
         printLine (juce::JSON::toString (juce::var (rows), false));
         return 0;
@@ -60,5 +57,14 @@ int runParamsCommand (const juce::StringArray& words)
                    + row["label"].toString());
     }
     return 0;
+}
+} // namespace
+
+ToolCommand addParamsCommand (CLI::App& tool)
+{
+    auto args = std::make_shared<ParamsArguments>();
+    auto* command = tool.add_subcommand ("params", "print the parameter table as a host sees it");
+    command->add_flag ("--json", args->json, "print JSON: one object per parameter");
+    return { command, [args] { return printParameterTable (*args); } };
 }
 } // namespace kv::cli

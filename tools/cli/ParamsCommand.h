@@ -1,9 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "tools/cli/ToolCommand.h"
 
 namespace kv::cli
 {
-// kestravo params [--json]
-int runParamsCommand (const juce::StringArray& args);
+// kestravo params: the parameter table as a host sees it.
+ToolCommand addParamsCommand (CLI::App& tool);
 } // namespace kv::cli

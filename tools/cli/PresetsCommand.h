@@ -1,10 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "tools/cli/ToolCommand.h"
 
 namespace kv::cli
 {
-// kestravo presets [--json]: the factory presets and the user's presets with their indices; with
-// --json, every value of every preset as well.
-int runPresetsCommand (const juce::StringArray& args);
+// kestravo presets: the factory presets and the user's presets with their indices.
+ToolCommand addPresetsCommand (CLI::App& tool);
 } // namespace kv::cli

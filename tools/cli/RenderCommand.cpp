@@ -1,21 +1,34 @@
-#include "RenderCommand.h"
+#include "tools/cli/RenderCommand.h"
 
-#include "CliArgs.h"
-#include "OfflineRenderer.h"
-#include "ParameterSetting.h"
-#include "TerminalProgress.h"
 #include "plugin/KestravoAudioProcessor.h"
 #include "common/SafeFileWrite.h"
 #include "presets/PresetReference.h"
+#include "tools/cli/ArgumentNumbers.h"
+#include "tools/cli/ConsoleOutput.h"
+#include "tools/cli/OfflineRenderer.h"
+#include "tools/cli/ParameterSetting.h"
+#include "tools/cli/TerminalProgress.h"
+#include "tools/cli/UsageError.h"
+
+#include <CLI/CLI.hpp>
 
 namespace kv::cli
 {
 namespace
 {
-constexpr const char* usage =
-    "usage: kestravo render --midi IN.mid --out OUT.wav [--stems DIR] [--rate HZ] [--block N]\n"
-    "                       [--tail SECONDS] [--bits 16|24|32] [--state FILE] [--preset NAME|INDEX|FILE]\n"
-    "                       [--sample FILE] [--set ID=VALUE]... [--no-transport] [--save-state FILE]";
+constexpr double minRate = 8000.0, maxRate = 384000.0;
+constexpr int maxBlockSize = 16384;
+constexpr double maxTailSeconds = 600.0;
+constexpr int minBits = 16, maxBits = 32;
+
+struct RenderArguments
+{
+    std::string midi, out;
+    std::optional<std::string> stems, rate, block, tail, bits;
+    std::optional<std::string> state, saveState, preset, sample;
+    std::vector<std::string> settings;  // "ID=VALUE", applied in order after the preset
+    bool noTransport = false;
+};
 
 // A saved state is a few kilobytes, a few hundred with an embedded sample; nothing near this.
 constexpr juce::int64 maxStateFileBytes = 64 * 1024 * 1024;
@@ -39,64 +52,36 @@ bool writeStateFile (KestravoAudioProcessor& processor, const juce::File& file)
     return kv::writeFileSafely (file, [&block] (juce::OutputStream& out) { return out.write (block.getData(), block.getSize()); });
 }
 
-int fail (const juce::String& message)
+juce::File fileFromArgument (const std::string& path)
 {
-    printError ("kestravo render: " + message);
-    printError (usage);
-    return 2;
+    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
 }
 
-juce::File fileFromArgument (const juce::String& path)
+// The numbers and switches of the render, checked before anything is loaded.
+RenderOptions readRenderOptions (const RenderArguments& args)
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
-} // namespace
-
-int runRenderCommand (const juce::StringArray& words)
-{
-    CliArgs args (words);
     RenderOptions options;
-
-    const auto midiPath = args.takeOption ("--midi");
-    const auto outPath = args.takeOption ("--out");
-    const auto stemsPath = args.takeOption ("--stems");
-    const auto rateText = args.takeOption ("--rate");
-    const auto blockText = args.takeOption ("--block");
-    const auto tailText = args.takeOption ("--tail");
-    const auto bitsText = args.takeOption ("--bits");
-    const auto statePath = args.takeOption ("--state");
-    const auto saveStatePath = args.takeOption ("--save-state");
-    const auto samplePath = args.takeOption ("--sample");
-    const auto preset = args.takeOption ("--preset");
-    const auto settings = args.takeAllOptions ("--set");
-    options.transportRunning = ! args.takeFlag ("--no-transport");
-
-    if (rateText)
-        if (const auto rate = args.parseNumber (*rateText, "--rate", 8000.0, 384000.0))
-            options.sampleRate = *rate;
-    if (blockText)
-        if (const auto block = args.parseInt (*blockText, "--block", 1, 16384))
-            options.blockSize = *block;
-    if (tailText)
-        if (const auto tail = args.parseNumber (*tailText, "--tail", 0.0, 600.0))
-            options.tailSeconds = *tail;
-    if (bitsText)
-        if (const auto bits = args.parseInt (*bitsText, "--bits", 16, 32))
-            options.bitsPerSample = *bits;
-
-    const auto leftOver = args.positional();
-    if (! args.ok())
-        return fail (args.errorText());
-    if (! leftOver.isEmpty())
-        return fail ("unexpected argument '" + leftOver[0] + "'");
-    if (! midiPath || ! outPath)
-        return fail ("--midi and --out are required");
+    if (args.rate)
+        options.sampleRate = readNumber (*args.rate, "--rate", minRate, maxRate);
+    if (args.block)
+        options.blockSize = readWholeNumber (*args.block, "--block", 1, maxBlockSize);
+    if (args.tail)
+        options.tailSeconds = readNumber (*args.tail, "--tail", 0.0, maxTailSeconds);
+    if (args.bits)
+        options.bitsPerSample = readWholeNumber (*args.bits, "--bits", minBits, maxBits);
     if (options.bitsPerSample != 16 && options.bitsPerSample != 24 && options.bitsPerSample != 32)
-        return fail ("--bits must be 16, 24 or 32");
+        throw UsageError ("--bits must be 16, 24 or 32");
 
-    options.output = fileFromArgument (*outPath);
-    if (stemsPath)
-        options.stemsDirectory = fileFromArgument (*stemsPath);
+    options.transportRunning = ! args.noTransport;
+    options.output = fileFromArgument (args.out);
+    if (args.stems)
+        options.stemsDirectory = fileFromArgument (*args.stems);
+    return options;
+}
+
+int render (const RenderArguments& args)
+{
+    const auto options = readRenderOptions (args);
     if (! options.output.getParentDirectory().isDirectory())
     {
         printError ("kestravo render: the folder of " + options.output.getFullPathName() + " does not exist");
@@ -104,7 +89,7 @@ int runRenderCommand (const juce::StringArray& words)
     }
 
     juce::String error;
-    const auto timeline = MidiTimeline::load (fileFromArgument (*midiPath), error);
+    const auto timeline = MidiTimeline::load (fileFromArgument (args.midi), error);
     if (! timeline)
     {
         printError ("kestravo render: " + error);
@@ -112,32 +97,32 @@ int runRenderCommand (const juce::StringArray& words)
     }
 
     KestravoAudioProcessor processor;
-    if (statePath && ! restoreStateFile (processor, fileFromArgument (*statePath)))
+    if (args.state && ! restoreStateFile (processor, fileFromArgument (*args.state)))
     {
-        printError ("kestravo render: cannot restore a state from " + fileFromArgument (*statePath).getFullPathName());
+        printError ("kestravo render: cannot restore a state from " + fileFromArgument (*args.state).getFullPathName());
         return 1;
     }
 
-    if (preset)
+    if (args.preset)
     {
         // The preset sets the sound; --set then adjusts it.
-        if (const auto applied = kv::applyPresetReference (processor.getPresetManager(), *preset); applied.failed())
+        if (const auto applied = kv::applyPresetReference (processor.getPresetManager(), juce::String (*args.preset)); applied.failed())
         {
             printError ("kestravo render: " + applied.getErrorMessage());
             return 1;
         }
     }
 
-    if (samplePath && ! processor.loadSample (fileFromArgument (*samplePath)))
+    if (args.sample && ! processor.loadSample (fileFromArgument (*args.sample)))
     {
-        printError ("kestravo render: cannot load the sample " + fileFromArgument (*samplePath).getFullPathName());
+        printError ("kestravo render: cannot load the sample " + fileFromArgument (*args.sample).getFullPathName());
         return 1;
     }
 
-    for (const auto& setting : settings)
+    for (const auto& setting : args.settings)
     {
         juce::String warning;
-        if (! applyParameterSetting (processor.getParameterTree(), setting, error, warning))
+        if (! applyParameterSetting (processor.getParameterTree(), juce::String (setting), error, warning))
         {
             printError ("kestravo render: " + error);
             return 1;
@@ -158,9 +143,9 @@ int runRenderCommand (const juce::StringArray& words)
         return 1;
     }
 
-    if (saveStatePath && ! writeStateFile (processor, fileFromArgument (*saveStatePath)))
+    if (args.saveState && ! writeStateFile (processor, fileFromArgument (*args.saveState)))
     {
-        printError ("kestravo render: cannot write the state to " + fileFromArgument (*saveStatePath).getFullPathName());
+        printError ("kestravo render: cannot write the state to " + fileFromArgument (*args.saveState).getFullPathName());
         return 1;
     }
 
@@ -169,5 +154,45 @@ int runRenderCommand (const juce::StringArray& words)
                + (result.peak > 0.0f ? juce::String (peakDb, 1) + " dBFS" : juce::String ("silent")) + " -> "
                + result.filesWritten.joinIntoString (", "));
     return 0;
+}
+
+std::string number (double value)
+{
+    return juce::String (value).toStdString();
+}
+} // namespace
+
+ToolCommand addRenderCommand (CLI::App& tool)
+{
+    const RenderOptions defaults;
+    auto args = std::make_shared<RenderArguments>();
+    auto* command = tool.add_subcommand ("render", "render a MIDI file through the instrument");
+    command->add_option ("--midi", args->midi, "the Standard MIDI File to play")->type_name ("IN.mid")->required();
+    command->add_option ("--out", args->out, "the WAV file of the main mix")->type_name ("OUT.wav")->required();
+    command->add_option ("--stems", args->stems, "also write the tom outputs as DIR/LOW.wav, DIR/MID.wav, DIR/HIGH.wav")
+        ->type_name ("DIR");
+    command->add_option ("--rate", args->rate, "sample rate, " + number (minRate) + " to " + number (maxRate)
+                                                   + " (default " + number (defaults.sampleRate) + ")")
+        ->type_name ("HZ");
+    command->add_option ("--block", args->block, "block size, 1 to " + number (maxBlockSize)
+                                                     + " (default " + number (defaults.blockSize) + ")")
+        ->type_name ("N");
+    command->add_option ("--tail", args->tail, "time rendered after the last event, up to " + number (maxTailSeconds)
+                                                   + " (default " + number (defaults.tailSeconds) + ")")
+        ->type_name ("SECONDS");
+    command->add_option ("--bits", args->bits, "16- or 24-bit PCM, or 32-bit float (default "
+                                                   + number (defaults.bitsPerSample) + ")")
+        ->type_name ("16|24|32");
+    command->add_option ("--state", args->state, "start from a state saved by a host or by --save-state")->type_name ("FILE");
+    command->add_option ("--preset", args->preset, "start from a factory or user preset, by name, index or .kstrv file")
+        ->type_name ("NAME|INDEX|FILE");
+    command->add_option ("--sample", args->sample, "load an audio file as the sample layer")->type_name ("FILE");
+    command->add_option ("--set", args->settings, "set a parameter in its own units, clamped to its range (repeatable)")
+        ->type_name ("ID=VALUE")
+        ->allow_extra_args (false);
+    command->add_flag ("--no-transport", args->noTransport, "render as a host with a stopped transport would");
+    command->add_option ("--save-state", args->saveState, "after rendering, write the state in the host's binary form")
+        ->type_name ("FILE");
+    return { command, [args] { return render (*args); } };
 }
 } // namespace kv::cli

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "tools/cli/ToolCommand.h"
 
 namespace kv::cli
 {
-// kestravo render --midi IN.mid --out OUT.wav [options]
-int runRenderCommand (const juce::StringArray& args);
+// kestravo render: a MIDI file played through the instrument into WAV files.
+ToolCommand addRenderCommand (CLI::App& tool);
 } // namespace kv::cli

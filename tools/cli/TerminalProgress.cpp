@@ -1,4 +1,4 @@
-#include "TerminalProgress.h"
+#include "tools/cli/TerminalProgress.h"
 
 #include <cstdio>
 #include <iostream>
