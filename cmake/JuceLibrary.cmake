@@ -50,6 +50,9 @@ target_compile_definitions(kestravo_juce
         JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
         "kVstVersionString=\"VST 3.8.0\""
+        # Debug builds send the framework's failed assertions to the current logger, where the
+        # unit tests turn them into test failures.
+        $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>
     INTERFACE
         $<TARGET_PROPERTY:kestravo_juce,COMPILE_DEFINITIONS>)
 

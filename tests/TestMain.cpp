@@ -1,7 +1,28 @@
+#include "support/FrameworkAssertions.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+
+namespace
+{
+// In Debug builds the framework reports a failed jassert through the current logger (and would
+// otherwise only print it): here it fails the running test, so assertions fire in the test suite.
+class AssertionsFailTests final : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        if (message.startsWith ("JUCE Assertion failure"))
+        {
+            if (! kv::test::ScopedFrameworkAssertionsExpected::anyActive())
+                ADD_FAILURE() << message;
+        }
+        else
+            std::cerr << message << std::endl;
+    }
+};
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -15,11 +36,16 @@ int main (int argc, char** argv)
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
    #endif
 
+    AssertionsFailTests assertionLogger;
+    juce::Logger::setCurrentLogger (&assertionLogger);
+
     // The processor, its parameter tree and its deferred task need the framework's message thread;
     // the test thread plays that part.
     juce::ScopedJuceInitialiser_GUI framework;
     ::testing::InitGoogleTest (&argc, argv);
     const int result = RUN_ALL_TESTS();
     home.deleteRecursively();
+
+    juce::Logger::setCurrentLogger (nullptr);
     return result;
 }

@@ -1,3 +1,4 @@
+#include "support/FrameworkAssertions.h"
 #include "support/AudioFixtures.h"
 #include "plugin/SampleImport.h"
 
@@ -119,6 +120,7 @@ void expectSafe (const kv::SampleImportResult& result, const juce::String& what)
 
 TEST (SampleImportFuzz, DamagedFilesNeverYieldAnUnsafeSample)
 {
+    const kv::test::ScopedFrameworkAssertionsExpected damagedInput;
     kv::test::ScratchFolder scratch;
 
     for (const auto& seed : makeSeeds())

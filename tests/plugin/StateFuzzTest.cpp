@@ -1,4 +1,5 @@
 #include "common/ParameterTable.h"
+#include "support/FrameworkAssertions.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, std::mt19937& rando
 // legal number for its parameter, or make the instance produce anything but finite audio.
 TEST (StateFuzz, DamagedBlocksNeverHurtTheInstance)
 {
+    const kv::test::ScopedFrameworkAssertionsExpected damagedInput;
     kv::test::ProcessorHarness h (48000.0, 256);
     auto& p = h.processor;
     p.getFillBanks().setPhraseLock (5, true);
