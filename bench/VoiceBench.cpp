@@ -1,5 +1,5 @@
 #include "common/EditorLink.h"
-#include "engine/StrikeBuilder.h"
+#include "engine/ScheduledHitBuilder.h"
 #include "engine/VoicePool.h"
 #include "common/RawParameters.h"
 #include "common/LoadedSample.h"
@@ -56,7 +56,7 @@ struct PoolRig
     void strike (int tom, int offset)
     {
         timing.position = (double) (clock + offset) / benchRate * 2.0;
-        auto hit = kv::makeStrike (kv::tomNotes[(size_t) tom], tom, 0.8f, offset, timing, store.raw(), clock, hitCounter);
+        auto hit = kv::makeScheduledHit (kv::tomNotes[(size_t) tom], tom, 0.8f, offset, timing, store.raw(), clock, hitCounter);
         pool.startVoice (hit, store.raw(), 0, sample, view, link);
     }
 

@@ -1,6 +1,6 @@
 #include "engine/BlockFrame.h"
 
-#include "engine/StrikeBuilder.h"
+#include "engine/ScheduledHitBuilder.h"
 
 #include <algorithm>
 
@@ -28,8 +28,8 @@ void BlockFrame::prepare (double newSampleRate, int maxBlockSize)
     master.prepare (rate);
     voices.prepare (rate);
     queue.clear();
-    samplesProcessed = 0;
-    strikesMade = 0;
+    sampleCounter = 0;
+    hitCounter = 0;
 
     tomScratch.setSize (2 * numToms, maxBlock, false, true, false);
     sympathySend.setSize (numToms, maxBlock, false, true, false);
@@ -140,7 +140,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
     if (transport.playing && transport.positionValid)
         timing.position = transport.position + sliceStart / timing.sampleRate * transport.tempo / 60.0;
     else
-        timing.position = (double) samplesProcessed / timing.sampleRate * transport.tempo / 60.0;
+        timing.position = (double) sampleCounter / timing.sampleRate * transport.tempo / 60.0;
     link.transportRunning.store (timing.transportRunning(), std::memory_order_relaxed);
 
     phrase.beginBlock (timing, n);
@@ -191,8 +191,8 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
     phrase.publish (link);
     link.samplePlayhead.store (voices.samplePlayhead(), std::memory_order_relaxed);
 
-    samplesProcessed += n;
-    link.sampleCounter.store (samplesProcessed, std::memory_order_relaxed);
+    sampleCounter += n;
+    link.sampleCounter.store (sampleCounter, std::memory_order_relaxed);
     blockSample.reset();
     return wantsDeferredTask;
 }
@@ -218,16 +218,16 @@ void BlockFrame::handleNoteEvent (int note, bool isOn, float velocity, int offse
 
 void BlockFrame::strikeTom (int note, int tom, float velocity, int offset) noexcept
 {
-    queue.push (makeStrike (note, tom, velocity, offset, timing, params, samplesProcessed, strikesMade));
+    queue.push (makeScheduledHit (note, tom, velocity, offset, timing, params, sampleCounter, hitCounter));
 
     // The stamp marks the strike's arrival, not its delayed start.
     if (auto* stamp = link.hitStampFor (note))
-        stamp->store ((int32_t) (uint32_t) (samplesProcessed + offset + 1), std::memory_order_relaxed);
+        stamp->store ((int32_t) (uint32_t) (sampleCounter + offset + 1), std::memory_order_relaxed);
 }
 
 void BlockFrame::startDueHits (int numSamples) noexcept
 {
-    const int numDue = queue.collectDue (samplesProcessed, numSamples, dueHits);
+    const int numDue = queue.collectDue (sampleCounter, numSamples, dueHits);
     const int32_t soloMask = link.soloMask.load (std::memory_order_relaxed);
 
     int cursor = 0;

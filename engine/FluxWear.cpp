@@ -87,7 +87,7 @@ WearTerms computeWear (float barPosition, const RawParameters& params) noexcept
     return terms;
 }
 
-uint64_t strikeHash (const HitRequest& request, uint32_t seed) noexcept
+uint64_t hitHash (const HitRequest& request, uint32_t seed) noexcept
 {
     uint64_t h = splitmix::finalise (((uint64_t) request.bar ^ splitmix::golden) + splitmix::golden);
     h = chain (h, (uint32_t) request.tick);
@@ -104,7 +104,7 @@ float fluxDraw (uint64_t hash, int k) noexcept
 
 HitParams drawHitParams (const HitRequest& request, const HitContext& context, uint32_t seed) noexcept
 {
-    const auto h = strikeHash (request, seed);
+    const auto h = hitHash (request, seed);
     const auto& f = context.flux;
 
     const float r1 = fluxDraw (h, drawPitch);

@@ -20,7 +20,7 @@ constexpr double skinLowpassHigh = 18000.0;
 constexpr double stickLowpassLow = 800.0;
 constexpr double stickLowpassHigh = 14000.0;
 
-// Each layer's noise gets its own sequence from the strike's hash.
+// Each layer's noise gets its own sequence from the hit's hash.
 constexpr uint64_t skinNoiseSalt = 0x534B494Eull;
 constexpr uint64_t stickNoiseSalt = 0x535449434Bull;
 
