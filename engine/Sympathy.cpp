@@ -1,6 +1,7 @@
 #include "engine/Sympathy.h"
 
 #include "common/Decibels.h"
+#include "common/Pitch.h"
 #include "common/Toms.h"
 #include "common/BlockTiming.h"
 
@@ -68,7 +69,7 @@ void Sympathy::reset() noexcept
 
 void Sympathy::beginBlock (const RawParameters& params) noexcept
 {
-    const double detuneRatio = std::pow (2.0, (double) params[bodyDetune] / 12.0);
+    const double detuneRatio = semitonesToRatio ((double) params[bodyDetune]);
     const double maxFrequency = maxFrequencyRatio * sampleRate;
 
     std::array<float, numToms> tunings {};
