@@ -97,7 +97,7 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
     tone = params[sympathyTone];
 
     const double decayMs = std::max (params[sympathyDecay], minDecayMs);
-    release = (float) std::exp (-std::log (1000.0) / (decayMs * 0.001 * sampleRate));
+    release = decayToFloorMultiplier (decayMs * 0.001 * sampleRate);
 }
 
 bool Sympathy::isActive() const noexcept
