@@ -82,10 +82,10 @@ struct PoolRig
     kv::SampleView view;
     int64_t clock = 0;
     int32_t hitCounter = 0;
-    std::array<std::vector<float>, 6> scratch;
-    std::array<std::vector<float>, 3> send;
-    std::array<float*, 6> scratchPointers {};
-    std::array<float*, 3> sendPointers {};
+    std::array<std::vector<float>, 2 * kv::numToms> scratch;
+    std::array<std::vector<float>, kv::numToms> send;
+    std::array<float*, 2 * kv::numToms> scratchPointers {};
+    std::array<float*, kv::numToms> sendPointers {};
 };
 
 void reportRealtime (benchmark::State& state, int blockSize)

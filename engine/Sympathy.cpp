@@ -175,7 +175,7 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
     return true;
 }
 
-void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, 3>& meters) noexcept
+void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, numToms>& meters) noexcept
 {
     for (int t = 0; t < numToms; ++t)
     {
