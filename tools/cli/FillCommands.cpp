@@ -1,6 +1,7 @@
 #include "FillCommands.h"
 
 #include "CliArgs.h"
+#include "common/Toms.h"
 #include "phrase/FillBanks.h"
 #include "phrase/FillGenerator.h"
 #include "phrase/FillMidiExport.h"
@@ -12,7 +13,6 @@ namespace
 constexpr int usageError = 2;
 constexpr int writeError = 1;
 constexpr double maxTempo = 1000.0;
-constexpr const char* tomNames[] = { "LOW", "MID", "HIGH" };
 
 int fail (const juce::String& command, const juce::String& message, const juce::String& usage)
 {
@@ -95,7 +95,7 @@ int runFillsCommand (const juce::StringArray& words)
         {
             const auto& hit = pattern.hits[(size_t) h];
             printLine ("    " + juce::String (hit.tick).paddedLeft (' ', 4) + "  "
-                       + (juce::String (hit.tom) + " " + tomNames[std::min<int> (hit.tom, 2)]).paddedRight (' ', 9) + " "
+                       + (juce::String (hit.tom) + " " + tomNames[(size_t) std::min<int> (hit.tom, numToms - 1)]).paddedRight (' ', 9) + " "
                        + juce::String (hit.velocity).paddedLeft (' ', 8));
         }
     }
