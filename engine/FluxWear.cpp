@@ -1,5 +1,6 @@
 #include "engine/FluxWear.h"
 
+#include "common/Latency.h"
 #include "common/SplitMix64.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ constexpr float maxToneChange = 0.3f;
 constexpr float maxLevelDb = 4.0f;
 constexpr float maxAttackMs = 8.0f;
 constexpr float maxPanChange = 0.5f;
-constexpr float maxTimingMs = 12.0f;
+constexpr float maxTimingMs = (float) (studioDelaySeconds * 1000.0);     // a STUDIO hit never sounds before it arrived
 constexpr float maxSkinChange = 0.3f;
 
 enum Draw : int
