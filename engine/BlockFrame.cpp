@@ -1,16 +1,12 @@
 #include "engine/BlockFrame.h"
 
+#include "common/MidiVelocity.h"
 #include "engine/ScheduledHitBuilder.h"
 
 #include <algorithm>
 
 namespace kv
 {
-namespace
-{
-constexpr float velocityScale = 1.0f / 127.0f;
-} // namespace
-
 BlockFrame::BlockFrame (const RawParameters& paramsToUse, EditorLink& linkToUse, PhrasePlayer& phraseToUse)
     : params (paramsToUse), link (linkToUse), phrase (phraseToUse)
 {
@@ -147,7 +143,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
 
     link.uiNotes.drain ([this] (const UiNoteQueue::Note& note)
     {
-        handleNoteEvent (note.note, note.isOn, (float) note.velocity * velocityScale, 0);
+        handleNoteEvent (note.note, note.isOn, (float) note.velocity * midiVelocityScale, 0);
     });
 
     // Events outside the host block (a negative position, or one at or past its end) are handled
@@ -170,7 +166,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
         const int velocity = event.numBytes > 2 ? event.data[2] & 0x7f : 0;
 
         if (status == 0x90 && event.numBytes > 2 && velocity > 0)
-            handleNoteEvent (note, true, (float) velocity * velocityScale, offset);
+            handleNoteEvent (note, true, (float) velocity * midiVelocityScale, offset);
         else if ((status == 0x80 && event.numBytes > 1) || (status == 0x90 && event.numBytes > 2))
             handleNoteEvent (note, false, 0.0f, offset);
     }
