@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BlockTiming.h"
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/SympathyResonator.h"
@@ -59,7 +60,7 @@ private:
     bool stepTom (int tom, float level, float& out) noexcept;
     float excitation (int tom, const float* const* send, int index) const noexcept;
 
-    double sampleRate = 44100.0;
+    double sampleRate = fallbackSampleRate;
     std::array<TomState, numToms> toms {};
 
     // Per-block values.
