@@ -1,3 +1,4 @@
+#include "common/Toms.h"
 #include "engine/Sympathy.h"
 #include "fx/MasterChain.h"
 
@@ -74,23 +75,23 @@ void sympathyAllTomsExcited (benchmark::State& state)
     sympathy.prepare (benchRate);
 
     // A steady excitation on every send keeps all three gates open.
-    const std::array<double, 3> tunings { 98.0, 145.0, 210.0 };
-    std::array<std::vector<float>, 3> send;
+    const std::array<double, kv::numToms> tunings { 98.0, 145.0, 210.0 };
+    std::array<std::vector<float>, kv::numToms> send;
     for (size_t t = 0; t < send.size(); ++t)
     {
         send[t].resize ((size_t) blockSize);
         for (int i = 0; i < blockSize; ++i)
             send[t][(size_t) i] = 0.5f * (float) std::sin (2.0 * std::numbers::pi * tunings[t] * i / benchRate);
     }
-    std::array<std::vector<float>, 6> toms;
+    std::array<std::vector<float>, 2 * kv::numToms> toms;
     for (auto& channel : toms)
         channel.assign ((size_t) blockSize, 0.0f);
 
-    std::array<const float*, 3> sendPointers { send[0].data(), send[1].data(), send[2].data() };
-    std::array<float*, 6> tomPointers {};
+    std::array<const float*, kv::numToms> sendPointers { send[0].data(), send[1].data(), send[2].data() };
+    std::array<float*, 2 * kv::numToms> tomPointers {};
     for (size_t c = 0; c < toms.size(); ++c)
         tomPointers[c] = toms[c].data();
-    std::array<std::atomic<float>, 3> meters {};
+    std::array<std::atomic<float>, kv::numToms> meters {};
 
     for (auto _ : state)
     {

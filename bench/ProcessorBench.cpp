@@ -1,6 +1,7 @@
 // Whole-instrument scenes through processBlock, as a host runs them. Each reports `realtime_x`:
 // seconds of audio rendered per second of CPU.
 
+#include "common/Toms.h"
 #include "plugin/KestravoAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -57,15 +58,14 @@ void strikesFor (Scene scene, juce::MidiBuffer& midi, int blockIndex, int blockS
     {
         const int blocksPerSecond = (int) (benchRate / blockSize);
         if (blockIndex % blocksPerSecond == 0)
-            for (int note : { 36, 38, 40 })
+            for (int note : kv::tomNotes)
                 midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 110), 0);
         return;
     }
 
     // Two strikes per block keep the pool saturated and steal (so the fade voices run) all the time.
-    const int notes[] = { 36, 38, 40 };
     for (int k = 0; k < 2; ++k)
-        midi.addEvent (juce::MidiMessage::noteOn (1, notes[(blockIndex * 2 + k) % 3], (juce::uint8) 100), (k * blockSize) / 2);
+        midi.addEvent (juce::MidiMessage::noteOn (1, kv::tomNotes[(size_t) ((blockIndex * 2 + k) % kv::numToms)], (juce::uint8) 100), (k * blockSize) / 2);
 }
 
 // A one-second stereo sample, so the busy scenes run every layer of every voice.

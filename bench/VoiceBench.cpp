@@ -1,5 +1,5 @@
 #include "common/EditorLink.h"
-#include "engine/StrikeBuilder.h"
+#include "engine/ScheduledHitBuilder.h"
 #include "engine/VoicePool.h"
 #include "common/RawParameters.h"
 #include "common/LoadedSample.h"
@@ -56,7 +56,7 @@ struct PoolRig
     void strike (int tom, int offset)
     {
         timing.position = (double) (clock + offset) / benchRate * 2.0;
-        auto hit = kv::makeStrike (kv::tomNotes[(size_t) tom], tom, 0.8f, offset, timing, store.raw(), clock, hitCounter);
+        auto hit = kv::makeScheduledHit (kv::tomNotes[(size_t) tom], tom, 0.8f, offset, timing, store.raw(), clock, hitCounter);
         pool.startVoice (hit, store.raw(), 0, sample, view, link);
     }
 
@@ -82,10 +82,10 @@ struct PoolRig
     kv::SampleView view;
     int64_t clock = 0;
     int32_t hitCounter = 0;
-    std::array<std::vector<float>, 6> scratch;
-    std::array<std::vector<float>, 3> send;
-    std::array<float*, 6> scratchPointers {};
-    std::array<float*, 3> sendPointers {};
+    std::array<std::vector<float>, 2 * kv::numToms> scratch;
+    std::array<std::vector<float>, kv::numToms> send;
+    std::array<float*, 2 * kv::numToms> scratchPointers {};
+    std::array<float*, kv::numToms> sendPointers {};
 };
 
 void reportRealtime (benchmark::State& state, int blockSize)

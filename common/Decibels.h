@@ -6,4 +6,8 @@ namespace kv
 constexpr float silenceFloorDb = -60.0f;
 
 float dbToGain (float decibels) noexcept;
+
+// The per-sample factor of a decay that takes a level from full scale down to the silence floor
+// in `decaySamples` samples: every decay time of the engine is the time to fall silent.
+float decayToFloorMultiplier (double decaySamples) noexcept;
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Deviations.h"
+#include "common/Toms.h"
 #include "common/UiNoteQueue.h"
 
 #include <array>
@@ -18,7 +19,7 @@ struct EditorLink
     static constexpr int numStampNotes = 36;    // notes 36 to 71
 
     // Engine to editor.
-    std::array<std::atomic<float>, 3> sympathyMeter {};
+    std::array<std::atomic<float>, numToms> sympathyMeter {};
     std::array<std::atomic<float>, numDeviations> lastHitDeviations {};
     std::atomic<bool> transportRunning { false };
     std::array<std::atomic<int32_t>, numStampNotes> hitStamps {};

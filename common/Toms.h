@@ -11,6 +11,9 @@ constexpr int numToms = 3;
 // MIDI notes of the three toms, by tom index.
 constexpr std::array<int, numToms> tomNotes { 36, 38, 40 };
 
+// Names of the three toms, by tom index: their outputs, stems and listings carry them.
+constexpr std::array<const char*, numToms> tomNames { "LOW", "MID", "HIGH" };
+
 // Tom index of a MIDI note, or -1 when the note strikes nothing.
 constexpr int tomForNote (int note) noexcept
 {

@@ -1,16 +1,12 @@
 #include "engine/BlockFrame.h"
 
-#include "engine/StrikeBuilder.h"
+#include "common/MidiVelocity.h"
+#include "engine/ScheduledHitBuilder.h"
 
 #include <algorithm>
 
 namespace kv
 {
-namespace
-{
-constexpr float velocityScale = 1.0f / 127.0f;
-} // namespace
-
 BlockFrame::BlockFrame (const RawParameters& paramsToUse, EditorLink& linkToUse, PhrasePlayer& phraseToUse)
     : params (paramsToUse), link (linkToUse), phrase (phraseToUse)
 {
@@ -28,8 +24,8 @@ void BlockFrame::prepare (double newSampleRate, int maxBlockSize)
     master.prepare (rate);
     voices.prepare (rate);
     queue.clear();
-    samplesProcessed = 0;
-    strikesMade = 0;
+    sampleCounter = 0;
+    hitCounter = 0;
 
     tomScratch.setSize (2 * numToms, maxBlock, false, true, false);
     sympathySend.setSize (numToms, maxBlock, false, true, false);
@@ -140,14 +136,14 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
     if (transport.playing && transport.positionValid)
         timing.position = transport.position + sliceStart / timing.sampleRate * transport.tempo / 60.0;
     else
-        timing.position = (double) samplesProcessed / timing.sampleRate * transport.tempo / 60.0;
+        timing.position = (double) sampleCounter / timing.sampleRate * transport.tempo / 60.0;
     link.transportRunning.store (timing.transportRunning(), std::memory_order_relaxed);
 
     phrase.beginBlock (timing, n);
 
     link.uiNotes.drain ([this] (const UiNoteQueue::Note& note)
     {
-        handleNoteEvent (note.note, note.isOn, (float) note.velocity * velocityScale, 0);
+        handleNoteEvent (note.note, note.isOn, (float) note.velocity * midiVelocityScale, 0);
     });
 
     // Events outside the host block (a negative position, or one at or past its end) are handled
@@ -170,7 +166,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
         const int velocity = event.numBytes > 2 ? event.data[2] & 0x7f : 0;
 
         if (status == 0x90 && event.numBytes > 2 && velocity > 0)
-            handleNoteEvent (note, true, (float) velocity * velocityScale, offset);
+            handleNoteEvent (note, true, (float) velocity * midiVelocityScale, offset);
         else if ((status == 0x80 && event.numBytes > 1) || (status == 0x90 && event.numBytes > 2))
             handleNoteEvent (note, false, 0.0f, offset);
     }
@@ -191,8 +187,8 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
     phrase.publish (link);
     link.samplePlayhead.store (voices.samplePlayhead(), std::memory_order_relaxed);
 
-    samplesProcessed += n;
-    link.sampleCounter.store (samplesProcessed, std::memory_order_relaxed);
+    sampleCounter += n;
+    link.sampleCounter.store (sampleCounter, std::memory_order_relaxed);
     blockSample.reset();
     return wantsDeferredTask;
 }
@@ -218,16 +214,16 @@ void BlockFrame::handleNoteEvent (int note, bool isOn, float velocity, int offse
 
 void BlockFrame::strikeTom (int note, int tom, float velocity, int offset) noexcept
 {
-    queue.push (makeStrike (note, tom, velocity, offset, timing, params, samplesProcessed, strikesMade));
+    queue.push (makeScheduledHit (note, tom, velocity, offset, timing, params, sampleCounter, hitCounter));
 
     // The stamp marks the strike's arrival, not its delayed start.
     if (auto* stamp = link.hitStampFor (note))
-        stamp->store ((int32_t) (uint32_t) (samplesProcessed + offset + 1), std::memory_order_relaxed);
+        stamp->store ((int32_t) (uint32_t) (sampleCounter + offset + 1), std::memory_order_relaxed);
 }
 
 void BlockFrame::startDueHits (int numSamples) noexcept
 {
-    const int numDue = queue.collectDue (samplesProcessed, numSamples, dueHits);
+    const int numDue = queue.collectDue (sampleCounter, numSamples, dueHits);
     const int32_t soloMask = link.soloMask.load (std::memory_order_relaxed);
 
     int cursor = 0;

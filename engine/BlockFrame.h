@@ -46,8 +46,8 @@ public:
     bool process (float* const* channels, int numChannels, int numSamples,
                   const juce::MidiBuffer& midi, const HostBlock& host) noexcept;
 
-    int64_t sampleCounter() const noexcept { return samplesProcessed; }
-    int32_t hitCounter() const noexcept { return strikesMade; }
+    int64_t getSampleCounter() const noexcept { return sampleCounter; }
+    int32_t getHitCounter() const noexcept { return hitCounter; }
     const HitQueue& hitQueue() const noexcept { return queue; }
     const BlockTiming& lastTiming() const noexcept { return timing; }
     int preparedBlockSize() const noexcept { return maxBlock; }
@@ -94,8 +94,8 @@ private:
 
     double sampleRate = 0.0;
     int maxBlock = 0;
-    int64_t samplesProcessed = 0;
-    int32_t strikesMade = 0;
+    int64_t sampleCounter = 0;
+    int32_t hitCounter = 0;
     int lastTimingFlag = -1;
     int hostBlockLength = 0;
     bool voicesRendered = false;    // some voice wrote into the scratch and send channels this slice

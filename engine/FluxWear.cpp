@@ -1,5 +1,6 @@
 #include "engine/FluxWear.h"
 
+#include "common/Latency.h"
 #include "common/SplitMix64.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ constexpr float maxToneChange = 0.3f;
 constexpr float maxLevelDb = 4.0f;
 constexpr float maxAttackMs = 8.0f;
 constexpr float maxPanChange = 0.5f;
-constexpr float maxTimingMs = 12.0f;
+constexpr float maxTimingMs = (float) (studioDelaySeconds * 1000.0);     // a STUDIO hit never sounds before it arrived
 constexpr float maxSkinChange = 0.3f;
 
 enum Draw : int
@@ -87,7 +88,7 @@ WearTerms computeWear (float barPosition, const RawParameters& params) noexcept
     return terms;
 }
 
-uint64_t strikeHash (const HitRequest& request, uint32_t seed) noexcept
+uint64_t hitHash (const HitRequest& request, uint32_t seed) noexcept
 {
     uint64_t h = splitmix::finalise (((uint64_t) request.bar ^ splitmix::golden) + splitmix::golden);
     h = chain (h, (uint32_t) request.tick);
@@ -104,7 +105,7 @@ float fluxDraw (uint64_t hash, int k) noexcept
 
 HitParams drawHitParams (const HitRequest& request, const HitContext& context, uint32_t seed) noexcept
 {
-    const auto h = strikeHash (request, seed);
+    const auto h = hitHash (request, seed);
     const auto& f = context.flux;
 
     const float r1 = fluxDraw (h, drawPitch);

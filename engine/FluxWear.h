@@ -53,11 +53,11 @@ FluxAmounts computeFluxAmounts (const RawParameters& params) noexcept;
 // Wear at a position in bars: grows linearly from bar 0 to its full amount after the wear span.
 WearTerms computeWear (float barPosition, const RawParameters& params) noexcept;
 
-// The strike's hash: bar, tick, note, hit count and seed chained through the SplitMix64 finaliser.
+// The hit's hash: bar, tick, note, hit count and seed chained through the SplitMix64 finaliser.
 // The tom, the velocity and the bar position are deliberately not part of it.
-uint64_t strikeHash (const HitRequest& request, uint32_t seed) noexcept;
+uint64_t hitHash (const HitRequest& request, uint32_t seed) noexcept;
 
-// Draw k (1..9) of a strike: the k-th SplitMix64 value after `hash`, in [-1, 1).
+// Draw k (1..9) of a hit: the k-th SplitMix64 value after `hash`, in [-1, 1).
 float fluxDraw (uint64_t hash, int k) noexcept;
 
 // The per-hit values of a strike. Deterministic: the same strike, context and seed always give

@@ -7,6 +7,10 @@
 
 namespace kv
 {
+// A strike is the act of playing a tom (`strikeTom`); everything a strike produces and carries is
+// named for the hit: `HitRequest`, `HitParams`, the `ScheduledHit` waiting in the `HitQueue`, the
+// hit hash, the hit counter and the hit stamps.
+
 // The musical identity of one strike; bar, tick, note, tom and hit count seed its variation.
 struct HitRequest
 {
@@ -35,7 +39,7 @@ struct HitParams
     std::array<float, numDeviations> deviations {};
 };
 
-// A strike waiting in the hit queue for its sample time.
+// A hit waiting in the hit queue for its sample time.
 struct ScheduledHit
 {
     static constexpr int64_t consumed = -1;

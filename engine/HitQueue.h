@@ -9,7 +9,7 @@ namespace kv
 {
 constexpr int hitQueueCapacity = 256;
 
-// Pending strikes: a fixed ring of 256 entries. A full queue drops its oldest entry.
+// Pending hits: a fixed ring of 256 entries. A full queue drops its oldest entry.
 class HitQueue
 {
 public:

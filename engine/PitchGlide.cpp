@@ -1,20 +1,17 @@
 #include "engine/PitchGlide.h"
 
+#include "common/Pitch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace kv
 {
-namespace
-{
-constexpr double semitonesPerOctave = 12.0;
-} // namespace
-
 void PitchGlide::start (float depthSemitones, float timeSeconds, double sampleRate) noexcept
 {
-    const double octaves = (double) depthSemitones / semitonesPerOctave;
-    ratio = std::exp2 (octaves);
+    const double octaves = (double) depthSemitones / (double) semitonesPerOctave;
+    ratio = semitonesToRatio ((double) depthSemitones);
 
     // A glide time that is not positive has no glide to run.
     settled = ! (timeSeconds > 0.0f);

@@ -1,6 +1,7 @@
 #include "engine/SampleLayer.h"
 
 #include "common/Decibels.h"
+#include "common/Pitch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +57,8 @@ void SampleLayer::start (const VoiceSettings& settings, const HitParams& hit, co
 
     envelope.start (hit.attackOffsetMs + settings.sampleAttackMs, hit.decayFactor * settings.sampleDecayMs, sampleRate);
 
-    const auto semitones = settings.pitchSemitones + settings.samplePitchSemitones + hit.pitchOffsetCents / 100.0f;
-    increment = std::pow (2.0, (double) semitones / 12.0) * (double) followRatio;
+    const auto semitones = settings.pitchSemitones + settings.samplePitchSemitones + hit.pitchOffsetCents / centsPerSemitone;
+    increment = semitonesToRatio ((double) semitones) * (double) followRatio;
     if (reversed)
         increment = -increment;
 

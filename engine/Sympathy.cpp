@@ -1,6 +1,7 @@
 #include "engine/Sympathy.h"
 
 #include "common/Decibels.h"
+#include "common/Pitch.h"
 #include "common/Toms.h"
 #include "common/BlockTiming.h"
 
@@ -68,7 +69,7 @@ void Sympathy::reset() noexcept
 
 void Sympathy::beginBlock (const RawParameters& params) noexcept
 {
-    const double detuneRatio = std::pow (2.0, (double) params[bodyDetune] / 12.0);
+    const double detuneRatio = semitonesToRatio ((double) params[bodyDetune]);
     const double maxFrequency = maxFrequencyRatio * sampleRate;
 
     std::array<float, numToms> tunings {};
@@ -96,7 +97,7 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
     tone = params[sympathyTone];
 
     const double decayMs = std::max (params[sympathyDecay], minDecayMs);
-    release = (float) std::exp (-std::log (1000.0) / (decayMs * 0.001 * sampleRate));
+    release = decayToFloorMultiplier (decayMs * 0.001 * sampleRate);
 }
 
 bool Sympathy::isActive() const noexcept
@@ -174,7 +175,7 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
     return true;
 }
 
-void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, 3>& meters) noexcept
+void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, numToms>& meters) noexcept
 {
     for (int t = 0; t < numToms; ++t)
     {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/BlockTiming.h"
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/SympathyResonator.h"
 #include "common/RawParameters.h"
+#include "common/Toms.h"
 
 #include <array>
 #include <atomic>
@@ -35,7 +37,7 @@ public:
 
     // Publishes the excitation each tom received this block, whatever the amount and threshold;
     // called every block, also for an empty one (a meter that receives nothing falls towards 0).
-    void updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, 3>& meters) noexcept;
+    void updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, numToms>& meters) noexcept;
 
     // The state of one tom, for inspection.
     float follower (int tom) const noexcept { return toms[(size_t) tom].follower; }
@@ -58,15 +60,15 @@ private:
     bool stepTom (int tom, float level, float& out) noexcept;
     float excitation (int tom, const float* const* send, int index) const noexcept;
 
-    double sampleRate = 44100.0;
-    std::array<TomState, 3> toms {};
+    double sampleRate = fallbackSampleRate;
+    std::array<TomState, numToms> toms {};
 
     // Per-block values.
-    std::array<std::array<float, 3>, 3> weights {};   // weights[t][j]: share of tom j's send tom t receives
-    std::array<SvfCoefficients, 3> fundamentalCoefficients {};
-    std::array<SvfCoefficients, 3> detunedCoefficients {};
-    std::array<float, 3> panLeft {};
-    std::array<float, 3> panRight {};
+    std::array<std::array<float, numToms>, numToms> weights {};   // weights[t][j]: share of tom j's send tom t receives
+    std::array<SvfCoefficients, numToms> fundamentalCoefficients {};
+    std::array<SvfCoefficients, numToms> detunedCoefficients {};
+    std::array<float, numToms> panLeft {};
+    std::array<float, numToms> panRight {};
     float amount = 0.0f;
     float threshold = 1.0f;
     float tone = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/BodyWaveform.h"
 #include "common/Decibels.h"
+#include "common/Pitch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +21,9 @@ constexpr double skinLowpassHigh = 18000.0;
 constexpr double stickLowpassLow = 800.0;
 constexpr double stickLowpassHigh = 14000.0;
 
-// Each layer's noise gets its own sequence from the strike's hash.
+// Each layer's noise gets its own sequence from the hit's hash.
 constexpr uint64_t skinNoiseSalt = 0x534B494Eull;
 constexpr uint64_t stickNoiseSalt = 0x535449434Bull;
-
-constexpr float semitonesPerOctave = 12.0f;
-constexpr float centsPerOctave = 1200.0f;
 
 double sweep (double low, double high, float amount) noexcept
 {
@@ -77,8 +75,8 @@ void TomVoice::start (const VoiceSettings& s, const HitParams& hit, const Sample
     fadeGain = 1.0f;
     fadeStep = 0.0f;
 
-    body.baseFrequency = std::exp2 ((s.pitchSemitones * 100.0f + hit.pitchOffsetCents) / centsPerOctave) * s.tuneHz;
-    body.detuneRatio = std::exp2 (s.bodyDetuneSemitones / semitonesPerOctave);
+    body.baseFrequency = centsToRatio (s.pitchSemitones * centsPerSemitone + hit.pitchOffsetCents) * s.tuneHz;
+    body.detuneRatio = semitonesToRatio (s.bodyDetuneSemitones);
     body.shape = s.bodyShape;
     body.gain = dbToGain (s.bodyLevelDb);
     body.envelope.start (hit.attackOffsetMs + s.bodyAttackMs, hit.decayFactor * s.decayMs, sampleRate);

@@ -1,6 +1,6 @@
 #include "engine/VoiceEnvelope.h"
 
-#include <cmath>
+#include "common/Decibels.h"
 
 namespace kv
 {
@@ -20,10 +20,10 @@ void VoiceEnvelope::start (float attackMs, float decayMs, double sampleRate) noe
         attackIncrement = 0.0f;
     }
 
-    // -60 dB over the decay time. A decay that is not positive ends the layer after its first
-    // sample instead of letting the level grow.
+    // Down to the silence floor over the decay time. A decay that is not positive ends the layer
+    // after its first sample instead of letting the level grow.
     const double decaySamples = (double) decayMs * 0.001 * sampleRate;
-    decayMultiplier = decaySamples > 0.0 ? (float) std::exp (-std::log (1000.0) / decaySamples) : 0.0f;
+    decayMultiplier = decaySamples > 0.0 ? decayToFloorMultiplier (decaySamples) : 0.0f;
     done = false;
 }
 } // namespace kv

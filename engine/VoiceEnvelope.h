@@ -2,8 +2,8 @@
 
 namespace kv
 {
-// A layer's amplitude: a linear attack to full level, then an exponential decay that falls by
-// 60 dB over the decay time and ends once the level has dropped below -120 dB.
+// A layer's amplitude: a linear attack to full level, then an exponential decay that reaches the
+// silence floor (-60 dB) over the decay time and ends once the level has dropped below -120 dB.
 class VoiceEnvelope
 {
 public:

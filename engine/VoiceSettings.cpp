@@ -1,5 +1,6 @@
 #include "engine/VoiceSettings.h"
 
+#include "common/Decibels.h"
 #include "common/EditorLink.h"
 
 #include <algorithm>
@@ -8,7 +9,8 @@ namespace kv
 {
 namespace
 {
-constexpr float soloCutDb = 60.0f;
+// A soloed-out part at 0 dB lands exactly on the silence floor.
+constexpr float soloCutDb = -silenceFloorDb;
 } // namespace
 
 VoiceSettings readVoiceSettings (const RawParameters& params, int tom, int32_t soloMask) noexcept

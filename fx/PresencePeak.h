@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/BlockTiming.h"
+
 #include <array>
 
 namespace kv
@@ -22,7 +24,7 @@ private:
         float z1 = 0.0f, z2 = 0.0f;
     };
 
-    double rate = 44100.0;
+    double rate = fallbackSampleRate;
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
     std::array<State, 2> states {};
 };

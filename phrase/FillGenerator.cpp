@@ -1,6 +1,7 @@
 #include "phrase/FillGenerator.h"
 
 #include "common/BlockTiming.h"
+#include "common/Toms.h"
 #include "phrase/FillRandom.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ constexpr int buildEarlyStep = 12;
 constexpr int buildLateStep = 8;
 
 // Moving the walk: stepping on always weighs 1; spread favours turning back and skipping a tom.
+enum Move : int { stepOn, turnBack, skipTom };     // in the order of their weights
+constexpr double stepOnWeight = 1.0;
 constexpr double turnBackPerSpread = 0.85, turnBackBase = 0.14;
 constexpr double skipPerSpread = 0.45,     skipBase = 0.05;
 constexpr int maxMoveTries = 8;
@@ -44,6 +47,9 @@ constexpr double repeatOldTomChance = 0.45;
 constexpr int maxRetryDepth = 4;
 constexpr uint32_t retryStride = 43;
 constexpr uint32_t retryOffset = 136;
+
+// A fill resolves on the low tom with at most this many hits of its closing run.
+constexpr int maxClosingHitsMoved = 3;
 
 constexpr int runLimitFast = 8;     // for the sixteenth-triplet grid
 constexpr int runLimit = 6;
@@ -72,51 +78,52 @@ struct HitList
     FillHit& operator[] (int i) noexcept { return hits[(size_t) i]; }
 };
 
-constexpr bool isWalkPosition (int p) noexcept { return p >= 0 && p <= 2; }
+// The walk's positions run from 0, the high tom, to 2, the low tom.
+constexpr bool isWalkPosition (int position) noexcept { return position >= 0 && position < numToms; }
+constexpr int tomAt (int position) noexcept { return numToms - 1 - position; }
 
 // Walks the grid once and leaves the sorted, de-duplicated hits of one attempt in `out`.
 // Returns the grid step in force when the walk ended.
-int walkFill (uint32_t seed, int archetype, HitList& out) noexcept
+int walkFill (uint32_t seed, int archetypeIndex, HitList& out) noexcept
 {
-    const auto& a = fillArchetypes[(size_t) archetype];
-    FillRandom random (seed, archetype);
+    const auto& archetype = fillArchetypes[(size_t) archetypeIndex];
+    FillRandom random (seed, archetypeIndex);
 
-    // Walk position p: tom 2 - p, so p = 0 is the high tom. Direction d = +1 moves toward the low tom.
-    int p = random.pick (startWeightHigh, startWeightMid, startWeightLow);
-    int d = 1;
+    int position = random.pick (startWeightHigh, startWeightMid, startWeightLow);
+    int direction = 1;         // +1 walks toward the low tom
     int hand = 0;
     int leadHand = 0;
-    int run = 0;
+    int runLength = 0;         // main hits on the current tom since the last move or rest
     bool repeatOldTom = false;
-    int t = 0;
-    int step = a.stepTicks;
-    const int stepBudget = a.lengthTicks / a.stepTicks;
+    int tick = 0;
+    int stepTicks = archetype.stepTicks;
+    const int stepBudget = archetype.lengthTicks / archetype.stepTicks;
 
     HitList raw;
 
-    for (int j = 0; j < stepBudget && t < a.lengthTicks; ++j)
+    for (int stepIndex = 0; stepIndex < stepBudget && tick < archetype.lengthTicks; ++stepIndex)
     {
         // The first hit and the last step always sound.
-        if (raw.count > 0 && j != stepBudget - 1 && (double) a.restChance > random.next())
+        if (raw.count > 0 && stepIndex != stepBudget - 1 && (double) archetype.restChance > random.next())
         {
-            t += step;
-            run = 0;
+            tick += stepTicks;
+            runLength = 0;
             continue;
         }
 
-        const bool grace = a.flam && run == 0 && ! repeatOldTom;
+        const bool grace = archetype.flam && runLength == 0 && ! repeatOldTom;
         if (grace)
-            raw.add (std::max (t - graceLeadTicks, 0), 2 - p, graceVelocity + random.jitter (graceJitter));
+            raw.add (std::max (tick - graceLeadTicks, 0), tomAt (position), graceVelocity + random.jitter (graceJitter));
 
         int velocity = -1;
         if (repeatOldTom)
             velocity = repeatVelocity + random.jitter (repeatJitter);
-        else if (run > 0 && (double) a.ghostChance > random.next())
+        else if (runLength > 0 && (double) archetype.ghostChance > random.next())
             velocity = ghostVelocity + random.jitter (ghostJitter);
 
         if (velocity < 0)
         {
-            if (t % ticksPerQuarter == 0)
+            if (tick % ticksPerQuarter == 0)
                 velocity = beatVelocity + random.jitter (accentJitter);
             else if (hand == leadHand)
                 velocity = leadHandVelocity + random.jitter (accentJitter);
@@ -124,12 +131,12 @@ int walkFill (uint32_t seed, int archetype, HitList& out) noexcept
                 velocity = offHandVelocity + random.jitter (accentJitter);
         }
 
-        raw.add (t, 2 - p, velocity);
-        t += step;
+        raw.add (tick, tomAt (position), velocity);
+        tick += stepTicks;
         hand ^= 1;
-        ++run;
-        if (a.build)
-            step = t < buildSwitchTick ? buildEarlyStep : buildLateStep;
+        ++runLength;
+        if (archetype.build)
+            stepTicks = tick < buildSwitchTick ? buildEarlyStep : buildLateStep;
 
         if (repeatOldTom)
         {
@@ -137,48 +144,51 @@ int walkFill (uint32_t seed, int archetype, HitList& out) noexcept
             continue;
         }
 
-        if (run < a.maxRun && (double) a.stayChance > random.next())
+        if (runLength < archetype.maxRun && (double) archetype.stayChance > random.next())
             continue;
 
-        const int p0 = p;
-        const int d0 = d;
-        const double spread = (double) a.spread;
-        const double turnBack = turnBackPerSpread * spread + turnBackBase;
-        const double skip = skipPerSpread * spread + skipBase;
+        const int fromPosition = position;
+        const int fromDirection = direction;
+        const double spread = (double) archetype.spread;
+        const double turnBackWeight = turnBackPerSpread * spread + turnBackBase;
+        const double skipWeight = skipPerSpread * spread + skipBase;
         bool moved = false;
 
         for (int attempt = 0; attempt < maxMoveTries && ! moved; ++attempt)
         {
-            const int choice = random.pick (1.0, turnBack, skip);
-            const int nd = choice == 1 ? -d : d;
-            const int np = choice == 0 ? p + d : (choice == 1 ? p - d : p + 2 * d);
-            if (isWalkPosition (np))
+            const int move = random.pick (stepOnWeight, turnBackWeight, skipWeight);
+            const int newDirection = move == turnBack ? -direction : direction;
+            const int newPosition = move == stepOn ? position + direction
+                                                   : (move == turnBack ? position - direction : position + 2 * direction);
+            if (isWalkPosition (newPosition))
             {
-                p = np;
-                d = nd;
+                position = newPosition;
+                direction = newDirection;
                 moved = true;
             }
         }
 
         if (! moved)
         {
-            d = -d0;
-            p = isWalkPosition (p0 + d) ? p0 + d : 1;
+            direction = -fromDirection;
+            position = isWalkPosition (fromPosition + direction) ? fromPosition + direction : 1;
         }
 
-        leadHand = d <= 0 ? 1 : 0;
-        if ((d != d0 || std::abs (p - p0) >= 2) && hand != leadHand && random.next() < repeatOldTomChance)
+        leadHand = direction <= 0 ? 1 : 0;
+        const bool turned = direction != fromDirection;
+        const bool skipped = std::abs (position - fromPosition) >= 2;
+        if ((turned || skipped) && hand != leadHand && random.next() < repeatOldTomChance)
         {
-            p = p0;
+            position = fromPosition;
             repeatOldTom = true;
         }
-        run = 0;
+        runLength = 0;
     }
 
     // Grace notes may land before earlier hits; a stable sort keeps stored order for equal ticks.
     out.count = 0;
     for (int i = 0; i < raw.count; ++i)
-        if (raw[i].tick < a.lengthTicks)
+        if (raw[i].tick < archetype.lengthTicks)
             out.hits[(size_t) out.count++] = raw[i];
 
     std::stable_sort (out.hits.begin(), out.hits.begin() + out.count,
@@ -193,7 +203,7 @@ int walkFill (uint32_t seed, int archetype, HitList& out) noexcept
     }
     out.count = kept;
 
-    return step;
+    return stepTicks;
 }
 
 // A fill resolves on the low tom: the closing run (at most its last three hits) moves there.
@@ -205,7 +215,7 @@ void endOnLowTom (HitList& hits) noexcept
         return;
 
     int first = last;
-    while (first > 0 && hits[first - 1].tom == tom && last - first + 1 < 3)
+    while (first > 0 && hits[first - 1].tom == tom && last - first + 1 < maxClosingHitsMoved)
         --first;
 
     for (int i = first; i <= last; ++i)
@@ -213,61 +223,62 @@ void endOnLowTom (HitList& hits) noexcept
 }
 
 // Breaks up overly long runs on one tom by moving their middle to a neighbouring tom.
-void limitRuns (HitList& hits, const FillArchetype& a) noexcept
+void limitRuns (HitList& hits, const FillArchetype& archetype) noexcept
 {
-    const int limit = a.stepTicks == fastStepTicks ? runLimitFast : runLimit;
+    const int limit = archetype.stepTicks == fastStepTicks ? runLimitFast : runLimit;
     const int last = hits.count - 1;
-    int s = 0;
+    int runStart = 0;
 
-    while (s < hits.count)
+    while (runStart < hits.count)
     {
-        const auto tom = hits[s].tom;
-        int n = 1;
-        while (s + n < hits.count && hits[s + n].tom == tom)
-            ++n;
+        const auto tom = hits[runStart].tom;
+        int runLength = 1;
+        while (runStart + runLength < hits.count && hits[runStart + runLength].tom == tom)
+            ++runLength;
 
-        if (n <= limit)
+        if (runLength <= limit)
         {
-            s += n;
+            runStart += runLength;
             continue;
         }
 
-        const int m = std::max (n - limit, 2);
-        const int start = s + (n - m) / 2;
-        const int end = std::min (start + m, last);
+        // The run's middle moves; its last hit never does.
+        const int numMoved = std::max (runLength - limit, 2);
+        const int moveFrom = runStart + (runLength - numMoved) / 2;
+        const int moveTo = std::min (moveFrom + numMoved, last);
         const uint8_t neighbour = tom == 1 ? 0 : 1;
-        for (int i = start; i < end; ++i)
+        for (int i = moveFrom; i < moveTo; ++i)
             hits[i].tom = neighbour;
 
-        s = start;  // always beyond the old s, since a run over the limit has at least 7 hits
+        runStart = moveFrom;    // always beyond the old start, since a run over the limit has at least 7 hits
     }
 }
 } // namespace
 
-int generateFill (uint32_t seed, int archetype, FillPattern& out, int depth) noexcept
+int generateFill (uint32_t seed, int archetypeIndex, FillPattern& out, int depth) noexcept
 {
     out = {};
-    if (! isFillIndex (archetype))
+    if (! isFillIndex (archetypeIndex))
         return 0;
 
-    const auto& a = fillArchetypes[(size_t) archetype];
+    const auto& archetype = fillArchetypes[(size_t) archetypeIndex];
     depth = std::clamp (depth, 0, maxRetryDepth);
 
     HitList hits;
-    int finalStep = walkFill (seed, archetype, hits);
+    int finalStep = walkFill (seed, archetypeIndex, hits);
 
     while (hits.count < minimumHits && depth < maxRetryDepth)
     {
         seed ^= (uint32_t) depth * retryStride + retryOffset;
         ++depth;
-        finalStep = walkFill (seed, archetype, hits);
+        finalStep = walkFill (seed, archetypeIndex, hits);
     }
 
     while (hits.count < minimumHits)
-        hits.add (a.lengthTicks - finalStep, 0, finalAccentVelocity);
+        hits.add (archetype.lengthTicks - finalStep, 0, finalAccentVelocity);
 
     endOnLowTom (hits);
-    limitRuns (hits, a);
+    limitRuns (hits, archetype);
     hits[hits.count - 1].velocity = (uint8_t) finalAccentVelocity;
 
     out.count = (uint16_t) std::min (hits.count, maxFillHits);

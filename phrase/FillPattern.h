@@ -13,7 +13,7 @@ constexpr int maxFillHits = 64;
 // The MIDI note a fill hit strikes; out-of-range tom indices stay on the nearest tom.
 constexpr int fillTomNote (int tom) noexcept
 {
-    return tomNotes[(size_t) std::clamp (tom, 0, 2)];
+    return tomNotes[(size_t) std::clamp (tom, 0, numToms - 1)];
 }
 
 struct FillHit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MidiVelocity.h"
 #include "phrase/FillArchetypes.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ constexpr float maxSwingTicks = 4.0f;  // at 100 %
 constexpr float neutralDynamics = 70.0f;
 constexpr float dynamicsCentre = 64.0f;
 constexpr int minVelocity = 1;
-constexpr int maxVelocity = 127;
+constexpr int maxVelocity = maxMidiVelocity;
 
 // The delay, in fill ticks, of a swung sixteenth at `swingPercent`.
 inline float swingTicksFor (float swingPercent) noexcept

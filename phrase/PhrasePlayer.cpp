@@ -1,5 +1,6 @@
 #include "phrase/PhrasePlayer.h"
 
+#include "common/MidiVelocity.h"
 #include "phrase/FillShaping.h"
 
 #include <cmath>
@@ -129,7 +130,7 @@ void PhrasePlayer::advance (int offset, const BlockTiming& timing, StrikeTarget&
     const float swingTicks = swingTicksFor (params[phraseSwing]);
     const float dynamics = params[phraseDynamics];
     const bool loop = params.isOn (phraseLoop);
-    const float keyScale = fillVelocity * 127.0f / 100.0f;
+    const float keyScale = fillVelocity * (float) maxMidiVelocity / 100.0f;
 
     const auto& archetype = fillArchetypes[(size_t) active];
     const auto& pattern = banks.pattern (bankInUse, active);
@@ -147,7 +148,7 @@ void PhrasePlayer::advance (int offset, const BlockTiming& timing, StrikeTarget&
                 break;
 
             const int velocity = toMidiVelocity (applyDynamics (hit.velocity, dynamics) * keyScale);
-            due[(size_t) numDue++] = { hit.tom, (float) velocity * (1.0f / 127.0f), position };
+            due[(size_t) numDue++] = { hit.tom, (float) velocity * midiVelocityScale, position };
             ++nextHit;
         }
 

@@ -35,23 +35,54 @@ const std::array<Genre, numFactoryGenres> genres {{
     { "INDUSTRIAL", { "FACTORY", "METAL ROOM", "PIPES", "CORROSION", "MACHINE", "SCRAP", "NOISE", "CLANG", "RUST", "FURNACE" } },
 }};
 
-// Parameters a genre fixes for all ten of its variants, and their values per genre.
-constexpr std::array<Param, 13> constantColumns {
-    bodyDetune, bodyPitchEnv, bodyPitchTime, eqPresenceFreq, flux, phraseDynamics, phraseSwing,
-    roomPredelay, skinAttack, stickDecay, sympathyThresh, sympathyTone, wear
+// Parameters a genre fixes for all ten of its variants.
+struct GenreConstants
+{
+    double bodyDetune, bodyPitchEnv, bodyPitchTime, presenceFreq, flux, phraseDynamics, phraseSwing;
+    double roomPredelay, skinAttack, stickDecay, sympathyThresh, sympathyTone, wear;
 };
 
-constexpr std::array<std::array<double, constantColumns.size()>, numFactoryGenres> genreConstants {{
-    { 5,    9,  40, 3200, 25, 70,  0, 14, 0.5, 4,   -24, 0.45, 0 },     // ROCK
-    { 3,    6,  22, 4200, 14, 58,  0,  6, 0.2, 3,   -20, 0.6,  0 },     // METAL
-    { 6.5, 12,  26, 3600, 34, 84, 32,  8, 0.4, 3.2, -26, 0.5,  8 },     // FUNK
-    { 4,    7,  52, 2600, 46, 92, 54, 18, 1.4, 5.5, -30, 0.35, 12 },    // JAZZ
-    { 4.5,  8,  34, 3400, 20, 74,  0, 12, 0.4, 3.6, -24, 0.5,  0 },     // POP
-    { 8.5, 14,  58, 1800, 58, 62, 24, 10, 2.2, 6.5, -28, 0.3,  46 },    // LOFI
-    { 1.5, 20,  16, 4800,  8, 50,  0,  4, 0.1, 2.2, -18, 0.65, 0 },     // TECHNO
-    { 2.5, 24,  70, 2800, 18, 66, 14,  8, 0.3, 3,   -22, 0.4,  0 },     // TRAP
-    { 7.5,  5,  86, 2200, 36, 88,  0, 34, 2.8, 8,   -32, 0.3,  18 },    // CINEMATIC
-    { 10.5, 16, 30, 5200, 30, 54,  0, 24, 0.2, 5,   -34, 0.7,  30 },    // INDUSTRIAL
+constexpr std::array<GenreConstants, numFactoryGenres> genreConstants {{
+    // ROCK
+    { .bodyDetune = 5, .bodyPitchEnv = 9, .bodyPitchTime = 40, .presenceFreq = 3200, .flux = 25, .phraseDynamics = 70,
+      .phraseSwing = 0, .roomPredelay = 14, .skinAttack = 0.5, .stickDecay = 4, .sympathyThresh = -24, .sympathyTone = 0.45,
+      .wear = 0 },
+    // METAL
+    { .bodyDetune = 3, .bodyPitchEnv = 6, .bodyPitchTime = 22, .presenceFreq = 4200, .flux = 14, .phraseDynamics = 58,
+      .phraseSwing = 0, .roomPredelay = 6, .skinAttack = 0.2, .stickDecay = 3, .sympathyThresh = -20, .sympathyTone = 0.6,
+      .wear = 0 },
+    // FUNK
+    { .bodyDetune = 6.5, .bodyPitchEnv = 12, .bodyPitchTime = 26, .presenceFreq = 3600, .flux = 34, .phraseDynamics = 84,
+      .phraseSwing = 32, .roomPredelay = 8, .skinAttack = 0.4, .stickDecay = 3.2, .sympathyThresh = -26, .sympathyTone = 0.5,
+      .wear = 8 },
+    // JAZZ
+    { .bodyDetune = 4, .bodyPitchEnv = 7, .bodyPitchTime = 52, .presenceFreq = 2600, .flux = 46, .phraseDynamics = 92,
+      .phraseSwing = 54, .roomPredelay = 18, .skinAttack = 1.4, .stickDecay = 5.5, .sympathyThresh = -30, .sympathyTone = 0.35,
+      .wear = 12 },
+    // POP
+    { .bodyDetune = 4.5, .bodyPitchEnv = 8, .bodyPitchTime = 34, .presenceFreq = 3400, .flux = 20, .phraseDynamics = 74,
+      .phraseSwing = 0, .roomPredelay = 12, .skinAttack = 0.4, .stickDecay = 3.6, .sympathyThresh = -24, .sympathyTone = 0.5,
+      .wear = 0 },
+    // LOFI
+    { .bodyDetune = 8.5, .bodyPitchEnv = 14, .bodyPitchTime = 58, .presenceFreq = 1800, .flux = 58, .phraseDynamics = 62,
+      .phraseSwing = 24, .roomPredelay = 10, .skinAttack = 2.2, .stickDecay = 6.5, .sympathyThresh = -28, .sympathyTone = 0.3,
+      .wear = 46 },
+    // TECHNO
+    { .bodyDetune = 1.5, .bodyPitchEnv = 20, .bodyPitchTime = 16, .presenceFreq = 4800, .flux = 8, .phraseDynamics = 50,
+      .phraseSwing = 0, .roomPredelay = 4, .skinAttack = 0.1, .stickDecay = 2.2, .sympathyThresh = -18, .sympathyTone = 0.65,
+      .wear = 0 },
+    // TRAP
+    { .bodyDetune = 2.5, .bodyPitchEnv = 24, .bodyPitchTime = 70, .presenceFreq = 2800, .flux = 18, .phraseDynamics = 66,
+      .phraseSwing = 14, .roomPredelay = 8, .skinAttack = 0.3, .stickDecay = 3, .sympathyThresh = -22, .sympathyTone = 0.4,
+      .wear = 0 },
+    // CINEMATIC
+    { .bodyDetune = 7.5, .bodyPitchEnv = 5, .bodyPitchTime = 86, .presenceFreq = 2200, .flux = 36, .phraseDynamics = 88,
+      .phraseSwing = 0, .roomPredelay = 34, .skinAttack = 2.8, .stickDecay = 8, .sympathyThresh = -32, .sympathyTone = 0.3,
+      .wear = 18 },
+    // INDUSTRIAL
+    { .bodyDetune = 10.5, .bodyPitchEnv = 16, .bodyPitchTime = 30, .presenceFreq = 5200, .flux = 30, .phraseDynamics = 54,
+      .phraseSwing = 0, .roomPredelay = 24, .skinAttack = 0.2, .stickDecay = 5, .sympathyThresh = -34, .sympathyTone = 0.7,
+      .wear = 30 },
 }};
 
 // The per-genre starting points of the parameters that move with the variant slot.
@@ -67,26 +98,65 @@ struct GenreBase
 };
 
 constexpr std::array<GenreBase, numFactoryGenres> genreBases {{
-    { 0,   0.2,  2,   0.45, 30, 440,  10,  0,   11, 1,  2,   0.56, 18, 28, { 96, 142, 205 }, { 228, 180, 129 }, 34.8036, false,
-      { -8.31, -6.95, -5.03, -4.58, -3.89, -8.26, -5.65, -6.81, -7.88, -10.49 } },
-    { 0,   0.34, 5,   0.68, 14, 240,  32, -12,  12, 5,  4,   0.73, 9,  68, { 112, 168, 246 }, { 215, 170, 125 }, 30.0413, false,
-      { -16.55, -15.17, -11.06, -10.25, -7.9, -11.67, -8.46, -9.12, -9.98, -10.9 } },
-    { -1,  0.26, 3.5, 0.62, 24, 300,  24, -6,   12, 4,  3.5, 0.68, 12, 20, { 118, 176, 258 }, { 180, 145, 107.5 }, 30.0413, false,
-      { -10.19, -8.26, -5.66, -5.24, -3.55, -7.79, -4.64, -5.45, -7, -9.2 } },
-    { -1,  0.12, 1,   0.28, 44, 620,  -6,  8,   8,  -2, -1,  0.46, 22, 8,  { 88, 130, 188 },  { 234, 186, 141 }, 47.6264, false,
-      { -3.26, -3.12, -1.76, -2.58, -2.76, -7.16, -5.13, -6.42, -7.92, -9.72 } },
-    { 0,   0.22, 3,   0.5,  26, 380,  16,  0,   12, 2.5, 3,  0.62, 16, 16, { 104, 154, 224 }, { 224, 180, 132 }, 31.14, false,
-      { -8.63, -7.39, -5.14, -4.96, -3.67, -7.92, -5.34, -6.54, -7.88, -9.47 } },
-    { 0,   0.1,  -4,  0.22, 34, 500, -14,  14,  8,  -3, 1,   0.38, 20, 52, { 84, 122, 176 },  { 260, 205, 150 }, 54.9536, false,
-      { -6.91, -5.46, -4.37, -4.58, -4.26, -8.84, -6.27, -7.47, -9.29, -11.88 } },
-    { 1,   0.45, 4,   0.75, 8,  180,  36, -18,  12, 2,  -2,  0.78, 8,  60, { 82, 120, 172 },  { 150, 120, 87.5 }, 30.0413, false,
-      { -13.88, -12.49, -9.52, -9.15, -7.34, -11.23, -8.19, -9.02, -9.78, -10.91 } },
-    { 1.5, 0.3,  2,   0.55, 18, 700,  20,  10,  8,  0,  -3,  0.52, 13, 76, { 82, 116, 162 },  { 240, 198, 150 }, 30.774, false,
-      { -14.23, -13.05, -10.16, -9.84, -8.97, -13.19, -10.58, -11.36, -12.53, -13.74 } },
-    { 0.5, 0.14, 1.5, 0.18, 64, 1100, -10, 22,  8,  -5, 0,   0.44, 38, 12, { 80, 112, 156 },  { 240, 198, 156 }, 80.5986, true,
-      { -0.97, 0.34, 0.37, 1, 0.37, -4.79, -1.63, -3.32, -6.63, -6.12 } },
-    { 0.5, 0.4,  6,   0.82, 76, 900,  28, -4,   12, 5,  5,   0.84, 28, 92, { 80, 116, 164 },  { 320, 255, 190 }, 65.944, true,
-      { -19.1, -15.4, -12.41, -10.08, -6.68, -10.67, -5.84, -6.9, -9.9, -8.37 } },
+    // ROCK
+    { .bodyLevel = 0, .bodyShape = 0.2, .presenceGain = 2, .stickSnap = 0.45, .sympathyAmount = 30, .sympathyDecay = 440,
+      .transAttack = 10, .transSustain = 0, .tiltAtSlot0 = 11, .stickLevelAtSlot0 = 1, .skinLevelAtSlot0 = 2,
+      .skinToneAtSlot0 = 0.56, .roomMixAtSlot9 = 18, .drive = 28, .tune = { 96, 142, 205 }, .decay = { 228, 180, 129 },
+      .skinDecay = 34.8036, .quietToms = false,
+      .outLevel = { -8.31, -6.95, -5.03, -4.58, -3.89, -8.26, -5.65, -6.81, -7.88, -10.49 } },
+    // METAL
+    { .bodyLevel = 0, .bodyShape = 0.34, .presenceGain = 5, .stickSnap = 0.68, .sympathyAmount = 14, .sympathyDecay = 240,
+      .transAttack = 32, .transSustain = -12, .tiltAtSlot0 = 12, .stickLevelAtSlot0 = 5, .skinLevelAtSlot0 = 4,
+      .skinToneAtSlot0 = 0.73, .roomMixAtSlot9 = 9, .drive = 68, .tune = { 112, 168, 246 }, .decay = { 215, 170, 125 },
+      .skinDecay = 30.0413, .quietToms = false,
+      .outLevel = { -16.55, -15.17, -11.06, -10.25, -7.9, -11.67, -8.46, -9.12, -9.98, -10.9 } },
+    // FUNK
+    { .bodyLevel = -1, .bodyShape = 0.26, .presenceGain = 3.5, .stickSnap = 0.62, .sympathyAmount = 24, .sympathyDecay = 300,
+      .transAttack = 24, .transSustain = -6, .tiltAtSlot0 = 12, .stickLevelAtSlot0 = 4, .skinLevelAtSlot0 = 3.5,
+      .skinToneAtSlot0 = 0.68, .roomMixAtSlot9 = 12, .drive = 20, .tune = { 118, 176, 258 }, .decay = { 180, 145, 107.5 },
+      .skinDecay = 30.0413, .quietToms = false,
+      .outLevel = { -10.19, -8.26, -5.66, -5.24, -3.55, -7.79, -4.64, -5.45, -7, -9.2 } },
+    // JAZZ
+    { .bodyLevel = -1, .bodyShape = 0.12, .presenceGain = 1, .stickSnap = 0.28, .sympathyAmount = 44, .sympathyDecay = 620,
+      .transAttack = -6, .transSustain = 8, .tiltAtSlot0 = 8, .stickLevelAtSlot0 = -2, .skinLevelAtSlot0 = -1,
+      .skinToneAtSlot0 = 0.46, .roomMixAtSlot9 = 22, .drive = 8, .tune = { 88, 130, 188 }, .decay = { 234, 186, 141 },
+      .skinDecay = 47.6264, .quietToms = false,
+      .outLevel = { -3.26, -3.12, -1.76, -2.58, -2.76, -7.16, -5.13, -6.42, -7.92, -9.72 } },
+    // POP
+    { .bodyLevel = 0, .bodyShape = 0.22, .presenceGain = 3, .stickSnap = 0.5, .sympathyAmount = 26, .sympathyDecay = 380,
+      .transAttack = 16, .transSustain = 0, .tiltAtSlot0 = 12, .stickLevelAtSlot0 = 2.5, .skinLevelAtSlot0 = 3,
+      .skinToneAtSlot0 = 0.62, .roomMixAtSlot9 = 16, .drive = 16, .tune = { 104, 154, 224 }, .decay = { 224, 180, 132 },
+      .skinDecay = 31.14, .quietToms = false,
+      .outLevel = { -8.63, -7.39, -5.14, -4.96, -3.67, -7.92, -5.34, -6.54, -7.88, -9.47 } },
+    // LOFI
+    { .bodyLevel = 0, .bodyShape = 0.1, .presenceGain = -4, .stickSnap = 0.22, .sympathyAmount = 34, .sympathyDecay = 500,
+      .transAttack = -14, .transSustain = 14, .tiltAtSlot0 = 8, .stickLevelAtSlot0 = -3, .skinLevelAtSlot0 = 1,
+      .skinToneAtSlot0 = 0.38, .roomMixAtSlot9 = 20, .drive = 52, .tune = { 84, 122, 176 }, .decay = { 260, 205, 150 },
+      .skinDecay = 54.9536, .quietToms = false,
+      .outLevel = { -6.91, -5.46, -4.37, -4.58, -4.26, -8.84, -6.27, -7.47, -9.29, -11.88 } },
+    // TECHNO
+    { .bodyLevel = 1, .bodyShape = 0.45, .presenceGain = 4, .stickSnap = 0.75, .sympathyAmount = 8, .sympathyDecay = 180,
+      .transAttack = 36, .transSustain = -18, .tiltAtSlot0 = 12, .stickLevelAtSlot0 = 2, .skinLevelAtSlot0 = -2,
+      .skinToneAtSlot0 = 0.78, .roomMixAtSlot9 = 8, .drive = 60, .tune = { 82, 120, 172 }, .decay = { 150, 120, 87.5 },
+      .skinDecay = 30.0413, .quietToms = false,
+      .outLevel = { -13.88, -12.49, -9.52, -9.15, -7.34, -11.23, -8.19, -9.02, -9.78, -10.91 } },
+    // TRAP
+    { .bodyLevel = 1.5, .bodyShape = 0.3, .presenceGain = 2, .stickSnap = 0.55, .sympathyAmount = 18, .sympathyDecay = 700,
+      .transAttack = 20, .transSustain = 10, .tiltAtSlot0 = 8, .stickLevelAtSlot0 = 0, .skinLevelAtSlot0 = -3,
+      .skinToneAtSlot0 = 0.52, .roomMixAtSlot9 = 13, .drive = 76, .tune = { 82, 116, 162 }, .decay = { 240, 198, 150 },
+      .skinDecay = 30.774, .quietToms = false,
+      .outLevel = { -14.23, -13.05, -10.16, -9.84, -8.97, -13.19, -10.58, -11.36, -12.53, -13.74 } },
+    // CINEMATIC
+    { .bodyLevel = 0.5, .bodyShape = 0.14, .presenceGain = 1.5, .stickSnap = 0.18, .sympathyAmount = 64, .sympathyDecay = 1100,
+      .transAttack = -10, .transSustain = 22, .tiltAtSlot0 = 8, .stickLevelAtSlot0 = -5, .skinLevelAtSlot0 = 0,
+      .skinToneAtSlot0 = 0.44, .roomMixAtSlot9 = 38, .drive = 12, .tune = { 80, 112, 156 }, .decay = { 240, 198, 156 },
+      .skinDecay = 80.5986, .quietToms = true, .outLevel = { -0.97, 0.34, 0.37, 1, 0.37, -4.79, -1.63, -3.32, -6.63, -6.12 } },
+    // INDUSTRIAL
+    { .bodyLevel = 0.5, .bodyShape = 0.4, .presenceGain = 6, .stickSnap = 0.82, .sympathyAmount = 76, .sympathyDecay = 900,
+      .transAttack = 28, .transSustain = -4, .tiltAtSlot0 = 12, .stickLevelAtSlot0 = 5, .skinLevelAtSlot0 = 5,
+      .skinToneAtSlot0 = 0.84, .roomMixAtSlot9 = 28, .drive = 92, .tune = { 80, 116, 164 }, .decay = { 320, 255, 190 },
+      .skinDecay = 65.944, .quietToms = true,
+      .outLevel = { -19.1, -15.4, -12.41, -10.08, -6.68, -10.67, -5.84, -6.9, -9.9, -8.37 } },
 }};
 
 // How the slot-dependent parameters move from variant 0 to variant 9.
@@ -142,9 +212,21 @@ std::vector<std::pair<Param, double>> rowValues (int genreIndex, int slot)
     const auto& base = genreBases[(size_t) genreIndex];
     const auto s = (size_t) slot;
 
-    std::vector<std::pair<Param, double>> row;
-    for (size_t column = 0; column < constantColumns.size(); ++column)
-        row.emplace_back (constantColumns[column], constants[column]);
+    std::vector<std::pair<Param, double>> row {
+        { bodyDetune, constants.bodyDetune },
+        { bodyPitchEnv, constants.bodyPitchEnv },
+        { bodyPitchTime, constants.bodyPitchTime },
+        { eqPresenceFreq, constants.presenceFreq },
+        { flux, constants.flux },
+        { phraseDynamics, constants.phraseDynamics },
+        { phraseSwing, constants.phraseSwing },
+        { roomPredelay, constants.roomPredelay },
+        { skinAttack, constants.skinAttack },
+        { stickDecay, constants.stickDecay },
+        { sympathyThresh, constants.sympathyThresh },
+        { sympathyTone, constants.sympathyTone },
+        { wear, constants.wear },
+    };
 
     row.emplace_back (roomSize, roomSizeBySlot[s]);
     row.emplace_back (roomMix, base.roomMixAtSlot9 * roomMixFactor[s]);

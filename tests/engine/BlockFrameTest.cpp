@@ -79,7 +79,7 @@ TEST (BlockFrame, NotesAreClassifiedOnAnyChannel)
     EXPECT_EQ (h.stamp (36), 0);
     EXPECT_EQ (h.stamp (40), 0);
     EXPECT_EQ (h.stamp (37), 0);
-    EXPECT_EQ (h.processor.getBlockFrame().hitCounter(), 1);
+    EXPECT_EQ (h.processor.getBlockFrame().getHitCounter(), 1);
 
     // STUDIO holds the strike back by 12 ms: still queued after its arrival block.
     const auto& queue = h.processor.getBlockFrame().hitQueue();
@@ -105,8 +105,8 @@ TEST (BlockFrame, EditorNotesComeFirstInQueueOrder)
     EXPECT_EQ (h.stamp (40), 1);
     EXPECT_EQ (h.stamp (36), 1);
     EXPECT_EQ (h.stamp (38), 1);
-    EXPECT_EQ (h.processor.getBlockFrame().hitCounter(), 3);
-    EXPECT_EQ (h.processor.getBlockFrame().sampleCounter(), 0);
+    EXPECT_EQ (h.processor.getBlockFrame().getHitCounter(), 3);
+    EXPECT_EQ (h.processor.getBlockFrame().getSampleCounter(), 0);
     const auto& queue = h.processor.getBlockFrame().hitQueue();
     ASSERT_EQ (queue.size(), 3);
     EXPECT_EQ (queue.at (0).request.note, 40);
@@ -133,7 +133,7 @@ TEST (BlockFrame, OverlongBlocksAreProcessedInSlices)
     auto midi = midiOf ({ { juce::MidiMessage::noteOn (1, 40, (juce::uint8) 127), 900 } });
     h.process (1000, midi);
 
-    EXPECT_EQ (h.processor.getBlockFrame().sampleCounter(), 1000);
+    EXPECT_EQ (h.processor.getBlockFrame().getSampleCounter(), 1000);
     EXPECT_EQ (h.stamp (40), 901);
     EXPECT_EQ (h.processor.getBlockFrame().hitQueue().at (0).time, 900 + studioDelayAt48k);
 }
@@ -148,7 +148,7 @@ TEST (BlockFrame, BuffersWithFewerChannelsThanTheBusesAreSafe)
         juce::AudioBuffer<float> small (channels, 256);
         h.processor.processBlock (small, midi);
     }
-    EXPECT_EQ (h.processor.getBlockFrame().sampleCounter(), 3 * 256);
+    EXPECT_EQ (h.processor.getBlockFrame().getSampleCounter(), 3 * 256);
 }
 
 TEST (BlockFrame, UnpreparedProcessorOutputsSilence)
@@ -172,8 +172,8 @@ TEST (BlockFrame, PrepareDiscardsPendingHitsAndRestartsTheClock)
 
     h.processor.prepareToPlay (44100.0, 512);
     EXPECT_EQ (h.processor.getBlockFrame().hitQueue().size(), 0);
-    EXPECT_EQ (h.processor.getBlockFrame().sampleCounter(), 0);
-    EXPECT_EQ (h.processor.getBlockFrame().hitCounter(), 0);
+    EXPECT_EQ (h.processor.getBlockFrame().getSampleCounter(), 0);
+    EXPECT_EQ (h.processor.getBlockFrame().getHitCounter(), 0);
 }
 
 TEST (BlockFrame, AHeldZoneKeyPlaysItsFillThroughTheStrikes)
@@ -189,7 +189,7 @@ TEST (BlockFrame, AHeldZoneKeyPlaysItsFillThroughTheStrikes)
 
     auto& link = h.processor.getEditorLink();
     EXPECT_EQ (link.lastPlayedFill.load(), 0);
-    EXPECT_GE (h.processor.getBlockFrame().hitCounter(), 3);
+    EXPECT_GE (h.processor.getBlockFrame().getHitCounter(), 3);
     EXPECT_NE (h.stamp (36), 0);                 // every fill ends on the low tom
 
     // With phrases off the key does nothing at all.
@@ -199,5 +199,5 @@ TEST (BlockFrame, AHeldZoneKeyPlaysItsFillThroughTheStrikes)
     off.process (512, again);
     for (int block = 0; block < 200; ++block)
         off.process (512);
-    EXPECT_EQ (off.processor.getBlockFrame().hitCounter(), 0);
+    EXPECT_EQ (off.processor.getBlockFrame().getHitCounter(), 0);
 }

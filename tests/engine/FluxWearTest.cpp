@@ -32,7 +32,7 @@ HitContext fullFlux (bool live)
 
 // The chain of the strike's identity through the SplitMix64 finaliser, and the draws that follow
 // it, must never change: a song saved today has to sound the same when it is opened again.
-TEST (StrikeHash, IsTheSeededChainOfTheStrikesIdentity)
+TEST (HitHash, IsTheSeededChainOfTheStrikesIdentity)
 {
     struct Golden { uint32_t bar; int32_t tick, note, hitCount; uint32_t seed; uint64_t hash; float draws[3]; };
     const Golden golden[] = {
@@ -44,23 +44,23 @@ TEST (StrikeHash, IsTheSeededChainOfTheStrikesIdentity)
 
     for (const auto& g : golden)
     {
-        const auto hash = strikeHash (requestAt (g.bar, g.tick, g.note, g.hitCount), g.seed);
+        const auto hash = hitHash (requestAt (g.bar, g.tick, g.note, g.hitCount), g.seed);
         EXPECT_EQ (hash, g.hash);
         for (int k = 1; k <= 3; ++k)
             EXPECT_EQ (fluxDraw (hash, k), g.draws[k - 1]) << k;
     }
 }
 
-TEST (StrikeHash, HashesPositionNoteCountAndSeedButNotTomVelocityOrBarPosition)
+TEST (HitHash, HashesPositionNoteCountAndSeedButNotTomVelocityOrBarPosition)
 {
     const auto base = requestAt (2, 48, 38);
-    const auto h = strikeHash (base, 7);
+    const auto h = hitHash (base, 7);
 
     auto changed = base;
     changed.tom = 0;
     changed.velocity = 0.3f;
     changed.barPosition = 17.5f;
-    EXPECT_EQ (strikeHash (changed, 7), h);
+    EXPECT_EQ (hitHash (changed, 7), h);
 
     std::set<uint64_t> hashes { h };
     for (auto modify : { +[] (HitRequest& r) { r.bar = 3; }, +[] (HitRequest& r) { r.tick = 49; },
@@ -68,9 +68,9 @@ TEST (StrikeHash, HashesPositionNoteCountAndSeedButNotTomVelocityOrBarPosition)
     {
         auto r = base;
         modify (r);
-        hashes.insert (strikeHash (r, 7));
+        hashes.insert (hitHash (r, 7));
     }
-    hashes.insert (strikeHash (base, 8));
+    hashes.insert (hitHash (base, 8));
     EXPECT_EQ (hashes.size(), 6u);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/PitchGlide.h"
+#include "common/Pitch.h"
 #include "engine/TomVoice.h"
 #include "engine/VoiceEnvelope.h"
 
@@ -24,6 +25,18 @@ TEST (DbToGain, IsSilentAtTheFloorAndExactAboveIt)
     EXPECT_NEAR (dbToGain (-20.0f), 0.1f, 1e-7f);
     EXPECT_NEAR (dbToGain (6.0f), 1.9952623f, 1e-6f);
     EXPECT_GT (dbToGain (-59.99f), 0.0f);
+}
+
+TEST (Pitch, IntervalsGiveTheirFrequencyRatios)
+{
+    struct Case { float semitones; double ratio; };
+    for (const auto c : { Case { 0.0f, 1.0 }, Case { 12.0f, 2.0 }, Case { -12.0f, 0.5 }, Case { 24.0f, 4.0 },
+                          Case { 7.0f, 1.4983070768766815 }, Case { -0.5f, 0.9715319411536059 } })
+    {
+        EXPECT_DOUBLE_EQ (semitonesToRatio ((double) c.semitones), c.ratio) << c.semitones;
+        EXPECT_FLOAT_EQ (semitonesToRatio (c.semitones), (float) c.ratio) << c.semitones;
+        EXPECT_FLOAT_EQ (centsToRatio (c.semitones * 100.0f), (float) c.ratio) << c.semitones;
+    }
 }
 
 TEST (VoiceEnvelope, RampsThenFallsSixtyDecibelsPerDecayTimeAndEndsAtMinus120)

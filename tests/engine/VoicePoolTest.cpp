@@ -37,7 +37,7 @@ struct PoolFixture : ::testing::Test
         hit.request.tom = tom;
         hit.request.note = tomNotes[(size_t) tom];
         hit.params = neutralHit();
-        hit.params.hash += (uint64_t) ++strikes;
+        hit.params.hash += (uint64_t) ++hitCounter;
         return hit;
     }
 
@@ -77,7 +77,7 @@ struct PoolFixture : ::testing::Test
     EditorLink link;
     SamplePtr sample;
     SampleView view;
-    int strikes = 0;
+    int hitCounter = 0;
     std::array<std::vector<float>, 6> scratch;
     std::array<std::vector<float>, 3> send;
     std::array<float*, 6> scratchPointers {};

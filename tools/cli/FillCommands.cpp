@@ -1,5 +1,6 @@
 #include "tools/cli/FillCommands.h"
 
+#include "common/Toms.h"
 #include "phrase/FillBanks.h"
 #include "phrase/FillGenerator.h"
 #include "phrase/FillMidiExport.h"
@@ -16,7 +17,6 @@ namespace
 constexpr int writeError = 1;
 constexpr double maxTempo = 1000.0;
 constexpr double maxPercent = 100.0;
-constexpr const char* tomNames[] = { "LOW", "MID", "HIGH" };
 
 struct FillsArguments
 {
@@ -97,7 +97,7 @@ int printFills (const FillsArguments& args)
         {
             const auto& hit = pattern.hits[(size_t) h];
             printLine ("    " + juce::String (hit.tick).paddedLeft (' ', 4) + "  "
-                       + (juce::String (hit.tom) + " " + tomNames[std::min<int> (hit.tom, 2)]).paddedRight (' ', 9) + " "
+                       + (juce::String (hit.tom) + " " + tomNames[(size_t) std::min<int> (hit.tom, numToms - 1)]).paddedRight (' ', 9) + " "
                        + juce::String (hit.velocity).paddedLeft (' ', 8));
         }
     }

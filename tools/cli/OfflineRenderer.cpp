@@ -1,13 +1,15 @@
 #include "tools/cli/OfflineRenderer.h"
 
+#include "common/Toms.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace kv::cli
 {
 namespace
 {
-const char* const stemNames[] = { "LOW", "MID", "HIGH" };
-constexpr int numStems = 3;
+constexpr auto& stemNames = tomNames;     // one stem per tom, named like its output
+constexpr int numStems = numToms;
 
 // The simulated host transport: the song position of the block being rendered.
 class RenderPlayHead : public juce::AudioPlayHead

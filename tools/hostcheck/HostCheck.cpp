@@ -3,6 +3,7 @@
 // and state. Prints every finding; exits non-zero when any check fails.
 
 #include "common/ParameterTable.h"
+#include "common/Toms.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -204,7 +205,7 @@ void processBlocks (juce::AudioPluginInstance& plugin, int numBlocks, int maxBlo
         for (int e = 0; e < numEvents && n > 0; ++e)
         {
             const int offset = std::uniform_int_distribution<int> (0, n - 1) (random);
-            const int note = kinds (random) < 6 ? 36 + 2 * (byte (random) % 3) : byte (random);
+            const int note = kinds (random) < 6 ? kv::tomNotes[(size_t) (byte (random) % kv::numToms)] : byte (random);
             const int channel = 1 + byte (random) % 16;
             switch (kinds (random) % 4)
             {

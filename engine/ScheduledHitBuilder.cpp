@@ -1,4 +1,4 @@
-#include "engine/StrikeBuilder.h"
+#include "engine/ScheduledHitBuilder.h"
 
 #include "common/Latency.h"
 
@@ -45,8 +45,8 @@ VelocityTerms computeVelocityTerms (float velocity, const RawParameters& params)
     return terms;
 }
 
-ScheduledHit makeStrike (int note, int tom, float velocity, int offset, const BlockTiming& timing,
-                         const RawParameters& params, int64_t sampleCounter, int32_t& hitCounter) noexcept
+ScheduledHit makeScheduledHit (int note, int tom, float velocity, int offset, const BlockTiming& timing,
+                               const RawParameters& params, int64_t sampleCounter, int32_t& hitCounter) noexcept
 {
     const double sampleRate = timing.sampleRate > 0.0 ? timing.sampleRate : fallbackSampleRate;
     const int beatsPerBar = timing.beatsPerBar >= 1 ? timing.beatsPerBar : fallbackBeatsPerBar;

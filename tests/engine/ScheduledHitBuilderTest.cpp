@@ -1,4 +1,4 @@
-#include "engine/StrikeBuilder.h"
+#include "engine/ScheduledHitBuilder.h"
 #include "common/Latency.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ struct StrikeFixture : ::testing::Test
     ScheduledHit strikeAt (double quarterNotes, int note = 38, int offset = 0, float velocity = 1.0f)
     {
         timing.position = quarterNotes;
-        return makeStrike (note, tomForNote (note), velocity, offset, timing, store.raw(), sampleCounter, hitCounter);
+        return makeScheduledHit (note, tomForNote (note), velocity, offset, timing, store.raw(), sampleCounter, hitCounter);
     }
 
     ParameterStore store;
