@@ -1,4 +1,5 @@
 #include "support/AudioFixtures.h"
+#include "support/ScratchFolder.h"
 #include "plugin/SampleImport.h"
 
 #include <gtest/gtest.h>

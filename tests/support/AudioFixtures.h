@@ -1,12 +1,13 @@
 #pragma once
 
+#include "support/ScratchFolder.h"     // where the files made here are written
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <memory>
 
-// Audio made on the spot for the import tests: tones, files written with the framework's writers,
-// and a scratch folder that disappears with the test.
+// Audio made on the spot for the import tests: tones and files written with the framework's writers.
 namespace kv::test
 {
 inline juce::AudioBuffer<float> makeTone (double hz, double sampleRate, int numFrames, int numChannels = 1,
@@ -56,33 +57,4 @@ inline juce::MemoryBlock makeSilentMp3 (int numFrames)
         bytes.copyFrom (header, (int) (frame * frameBytes), sizeof (header));
     return bytes;
 }
-
-// A folder of its own under the temporary folder, removed with everything in it.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kestravo-test", "", false))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    juce::File write (const juce::String& name, const juce::MemoryBlock& bytes) const
-    {
-        auto file = folder.getChildFile (name);
-        if (bytes.isEmpty())
-            file.create();      // writing no data would delete the file instead
-        else
-            file.replaceWithData (bytes.getData(), bytes.getSize());
-        return file;
-    }
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
-private:
-    juce::File folder;
-};
 } // namespace kv::test
