@@ -1,9 +1,10 @@
 #include "support/FrameworkAssertions.h"
+#include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
+#include <iostream>
 
 namespace
 {
@@ -28,13 +29,7 @@ int main (int argc, char** argv)
 {
     // Every instance scans the user's preset folder; the tests get an empty home of their own so
     // they never see or touch the real one.
-    const auto home = juce::File::createTempFile ("kestravo-test-home");
-    home.createDirectory();
-   #if JUCE_WINDOWS
-    _putenv_s ("APPDATA", home.getFullPathName().toRawUTF8());
-   #else
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-   #endif
+    const kv::test::ScopedTemporaryHome home;
 
     AssertionsFailTests assertionLogger;
     juce::Logger::setCurrentLogger (&assertionLogger);
@@ -44,8 +39,6 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI framework;
     ::testing::InitGoogleTest (&argc, argv);
     const int result = RUN_ALL_TESTS();
-    home.deleteRecursively();
-
     juce::Logger::setCurrentLogger (nullptr);
     return result;
 }

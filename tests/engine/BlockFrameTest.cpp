@@ -1,4 +1,5 @@
 #include "support/ProcessorHarness.h"
+#include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -138,17 +139,39 @@ TEST (BlockFrame, OverlongBlocksAreProcessedInSlices)
     EXPECT_EQ (h.processor.getBlockFrame().hitQueue().at (0).time, 900 + studioDelayAt48k);
 }
 
+// Fewer channels than the buses need: the channels there are carry the strike, finite and at a sane
+// level (the default sound peaks near full scale; the ceiling is four times that), and time runs on.
 TEST (BlockFrame, BuffersWithFewerChannelsThanTheBusesAreSafe)
 {
-    ProcessorHarness h (48000.0, 256);
-    auto midi = midiOf ({ { juce::MidiMessage::noteOn (1, 38, (juce::uint8) 127), 0 } });
+    constexpr int blockSize = 256;
+    constexpr int blocksPerLayout = 20;     // the strike starts 12 ms late and rings on
+    constexpr float ceiling = 4.0f;
+
+    ProcessorHarness h (48000.0, blockSize);
+    juce::MidiBuffer none;
 
     for (int channels : { 0, 1, 3 })
     {
-        juce::AudioBuffer<float> small (channels, 256);
-        h.processor.processBlock (small, midi);
+        SCOPED_TRACE (testing::Message() << channels << " channels");
+        juce::AudioBuffer<float> small (channels, blockSize);
+        auto strike = midiOf ({ { juce::MidiMessage::noteOn (1, 38, (juce::uint8) 127), 0 } });
+
+        float loudest = 0.0f;
+        for (int block = 0; block < blocksPerLayout; ++block)
+        {
+            h.processor.processBlock (small, block == 0 ? strike : none);
+            for (int c = 0; c < channels; ++c)
+            {
+                const kv::test::Signal output (small.getReadPointer (c), (size_t) blockSize);
+                ASSERT_TRUE (kv::test::allFinite (output)) << "channel " << c << ", block " << block;
+                loudest = std::max (loudest, kv::test::peakLevel (output));
+            }
+        }
+
+        EXPECT_LE (loudest, ceiling);
+        EXPECT_EQ (loudest > 0.0f, channels > 0);
     }
-    EXPECT_EQ (h.processor.getBlockFrame().getSampleCounter(), 3 * 256);
+    EXPECT_EQ (h.processor.getBlockFrame().getSampleCounter(), 3 * blocksPerLayout * blockSize);
 }
 
 TEST (BlockFrame, UnpreparedProcessorOutputsSilence)

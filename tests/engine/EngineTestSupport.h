@@ -6,9 +6,7 @@
 #include "common/RawParameters.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
-#include <numbers>
 #include <vector>
 
 namespace kv::test
@@ -62,43 +60,4 @@ inline VoiceSettings settingsFrom (const ParameterStore& store, int tom = 1)
 {
     return readVoiceSettings (store.raw(), tom, 0);
 }
-
-// Power of one frequency over [begin, end) of a signal (Goertzel).
-inline double tonePower (const std::vector<float>& x, size_t begin, size_t end, double frequency, double sampleRate)
-{
-    const double w = 2.0 * std::numbers::pi * frequency / sampleRate;
-    const double c = 2.0 * std::cos (w);
-    double s1 = 0.0, s2 = 0.0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        const double s0 = (double) x[i] + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - c * s1 * s2;
-}
-
-// The strongest frequency in [lowHz, highHz], scanned in steps of stepHz.
-inline double peakFrequency (const std::vector<float>& x, size_t begin, size_t end, double sampleRate,
-                             double lowHz, double highHz, double stepHz)
-{
-    double best = lowHz, bestPower = -1.0;
-    for (double f = lowHz; f <= highHz; f += stepHz)
-        if (const double p = tonePower (x, begin, end, f, sampleRate); p > bestPower)
-        {
-            bestPower = p;
-            best = f;
-        }
-    return best;
-}
-
-inline double rmsOf (const std::vector<float>& x, size_t begin, size_t end)
-{
-    double sum = 0.0;
-    for (size_t i = begin; i < end; ++i)
-        sum += (double) x[i] * (double) x[i];
-    return std::sqrt (sum / (double) std::max<size_t> (1, end - begin));
-}
-
-inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
 } // namespace kv::test

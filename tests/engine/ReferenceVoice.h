@@ -11,6 +11,17 @@
 
 namespace kv::test
 {
+// The noise layers' source written out: the next SplitMix64 output's top 24 bits as 2u - 1.
+inline float plainNoise (uint64_t& state)
+{
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    const float u = (float) (z >> 40) * (1.0f / 16777216.0f);
+    return 2.0f * u - 1.0f;
+}
+
 // A tom voice written as plainly as possible, one sample at a time, with the library's sine,
 // exponential and power of two wherever the formulas have them. The engine's voice is measured
 // against it: whatever the engine does to run faster must not change what it plays.
@@ -80,7 +91,7 @@ public:
             float skin = 0.0f;
             if (! skinEnv.done)
             {
-                float x = noise (skinNoise);
+                float x = plainNoise (skinNoise);
                 for (auto& f : skinFilters)
                     x = f.step (x);
                 skin = skinEnv.step() * x * skinGain;
@@ -89,7 +100,7 @@ public:
             float stick = 0.0f;
             if (! stickEnv.done)
             {
-                float x = noise (stickNoise);
+                float x = plainNoise (stickNoise);
                 for (auto& f : stickFilters)
                     x = f.step (x);
                 stick = stickEnv.step() * x * stickGain;
@@ -178,16 +189,6 @@ private:
     };
 
     static float dbToGainPlain (float db) { return db <= -60.0f ? 0.0f : std::pow (10.0f, db * 0.05f); }
-
-    static float noise (uint64_t& state)
-    {
-        state += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        const float u = (float) (z >> 40) * (1.0f / 16777216.0f);
-        return 2.0f * u - 1.0f;
-    }
 
     float wave (float x) const
     {

@@ -1,7 +1,7 @@
 #include "engine/SampleLayer.h"
 #include "plugin/PitchDetector.h"
 #include "support/AllocationCounter.h"
-#include "common/LoadedSample.h"
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +10,13 @@
 
 namespace
 {
+using kv::test::makeLoadedSample;
+using kv::test::makeNoiseBuffer;
+using kv::test::makeTone;
+
 constexpr double rate = 48000.0;
 
 constexpr float endlessDecayMs = 1.0e12f;
-
-kv::SamplePtr makeSample (juce::AudioBuffer<float> audio, float detectedPitch = 0.0f)
-{
-    auto sample = std::make_shared<kv::LoadedSample>();
-    sample->audio = std::move (audio);
-    sample->preparedRate = rate;
-    sample->detectedPitch = detectedPitch;
-    return sample;
-}
-
-juce::AudioBuffer<float> makeTone (double hz, int numFrames, float amplitude = 0.5f)
-{
-    juce::AudioBuffer<float> audio (1, numFrames);
-    for (int i = 0; i < numFrames; ++i)
-        audio.setSample (0, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
-    return audio;
-}
 
 juce::AudioBuffer<float> makeConstant (float value, int numFrames)
 {
@@ -37,16 +24,6 @@ juce::AudioBuffer<float> makeConstant (float value, int numFrames)
     audio.clear();
     for (int i = 0; i < numFrames; ++i)
         audio.setSample (0, i, value);
-    return audio;
-}
-
-juce::AudioBuffer<float> makeNoise (int numChannels, int numFrames)
-{
-    juce::Random random (5);
-    juce::AudioBuffer<float> audio (numChannels, numFrames);
-    for (int ch = 0; ch < numChannels; ++ch)
-        for (int i = 0; i < numFrames; ++i)
-            audio.setSample (ch, i, random.nextFloat() - 0.5f);
     return audio;
 }
 
@@ -123,14 +100,14 @@ class SampleLayerUnity : public ::testing::TestWithParam<ExactCase> {};
 TEST_P (SampleLayerUnity, PlaysTheFramesExactlyFromTheStartFrame)
 {
     const auto [numChannels, startMs, reverse] = GetParam();
-    const auto noise = makeNoise (numChannels, 4800);
+    const auto noise = makeNoiseBuffer (numChannels, 4800, 5, 0.5f);
     const int length = noise.getNumSamples();
     const int startFrame = (int) std::lround ((double) startMs * 0.001 * rate);
 
     auto settings = steady();
     settings.sampleStartMs = startMs;
     settings.sampleReverse = reverse;
-    const auto out = play (settings, makeSample (noise));
+    const auto out = play (settings, makeLoadedSample (noise, rate));
 
     ASSERT_TRUE (out.finished);
     ASSERT_EQ ((int) out.left.size(), length - startFrame);
@@ -173,7 +150,7 @@ TEST_P (SampleLayerSpeed, TransposesByPitchAndFollowsTheTomsTune)
     settings.sampleFollowTune = c.followTune;
 
     kv::SampleLayer layer;
-    const auto sample = makeSample (makeTone (toneHz, length), c.detectedPitch);
+    const auto sample = makeLoadedSample (makeTone (toneHz, rate, length), rate, c.detectedPitch);
     layer.start (settings, {}, kv::SampleView::of (sample.get()), rate);
     EXPECT_NEAR (layer.speed(), c.expectedSpeed, 1.0e-6);
 
@@ -219,13 +196,13 @@ class SampleLayerTone : public ::testing::TestWithParam<ToneCase> {};
 TEST_P (SampleLayerTone, FiltersWithTheOneKnobCurve)
 {
     const auto [tone, probeHz, expectedDb, hitToneOffset] = GetParam();
-    const auto input = makeTone (probeHz, 48000);
+    const auto input = makeTone (probeHz, rate, 48000);
 
     auto settings = steady();
     settings.sampleTone = tone;
     kv::HitParams hit;
     hit.toneOffset = hitToneOffset;
-    const auto out = play (settings, makeSample (input), hit);
+    const auto out = play (settings, makeLoadedSample (input, rate), hit);
     ASSERT_EQ ((int) out.left.size(), 48000);
 
     // Measured once the filters have settled.
@@ -253,7 +230,7 @@ TEST (SampleLayer, DecayEndsTheLayerBeforeTheSampleEnds)
     // falls below -120 dB, long before the second of sample runs out.
     auto settings = steady();
     settings.sampleDecayMs = 100.0f;
-    const auto out = play (settings, makeSample (makeConstant (0.5f, 48000)));
+    const auto out = play (settings, makeLoadedSample (makeConstant (0.5f, 48000), rate));
 
     ASSERT_TRUE (out.finished);
     EXPECT_EQ (out.left[0], 0.5f);
@@ -265,7 +242,7 @@ TEST (SampleLayer, AttackRisesLinearlyToFullLevel)
 {
     auto settings = steady();
     settings.sampleAttackMs = 10.0f;
-    const auto out = play (settings, makeSample (makeConstant (0.5f, 4800)));
+    const auto out = play (settings, makeLoadedSample (makeConstant (0.5f, 4800), rate));
 
     EXPECT_NEAR (out.left[0], 0.5f / 480.0f, 1.0e-6f);
     EXPECT_NEAR (out.left[239], 0.25f, 1.0e-4f);
@@ -275,7 +252,7 @@ TEST (SampleLayer, AttackRisesLinearlyToFullLevel)
 
 TEST (SampleLayer, LevelScalesAndSilencesAtTheFloor)
 {
-    const auto sample = makeSample (makeConstant (0.5f, 4800));
+    const auto sample = makeLoadedSample (makeConstant (0.5f, 4800), rate);
     auto settings = steady();
 
     settings.sampleLevelDb = -6.0206f;
@@ -295,7 +272,7 @@ TEST (SampleLayer, ReadsZerosBeyondBothEnds)
     // missing neighbours before the first and after the last frame count as silence.
     auto settings = steady();
     settings.samplePitchSemitones = -12.0f;
-    const auto out = play (settings, makeSample (makeConstant (0.5f, 100)));
+    const auto out = play (settings, makeLoadedSample (makeConstant (0.5f, 100), rate));
 
     ASSERT_EQ ((int) out.left.size(), 200);
     EXPECT_EQ (out.left[0], 0.5f);
@@ -309,8 +286,8 @@ TEST (SampleLayer, ReadsZerosBeyondBothEnds)
 
 TEST (SampleLayer, NothingToPlayFinishesAtOnce)
 {
-    const auto audible = makeSample (makeConstant (0.5f, 480));     // 10 ms
-    const auto empty = makeSample (juce::AudioBuffer<float> (1, 0));
+    const auto audible = makeLoadedSample (makeConstant (0.5f, 480), rate);     // 10 ms
+    const auto empty = makeLoadedSample (juce::AudioBuffer<float> (1, 0), rate);
 
     struct Case { const char* what; kv::SamplePtr sample; float startMs; bool reverse; };
     const Case cases[] = {
@@ -347,7 +324,7 @@ TEST (SampleLayer, RenderWritesRunsAndSaysWhereItFinished)
         stereo.setSample (0, i, 0.25f);
         stereo.setSample (1, i, -0.75f);
     }
-    const auto sample = makeSample (stereo);
+    const auto sample = makeLoadedSample (stereo, rate);
 
     kv::SampleLayer layer;
     layer.start (steady(), {}, kv::SampleView::of (sample.get()), rate);
@@ -370,7 +347,7 @@ TEST (SampleLayer, RenderWritesRunsAndSaysWhereItFinished)
 
 TEST (SampleLayer, PlayheadFollowsTheReadPosition)
 {
-    const auto sample = makeSample (makeConstant (0.5f, 4800));
+    const auto sample = makeLoadedSample (makeConstant (0.5f, 4800), rate);
     auto settings = steady();
     settings.sampleStartMs = 10.0f;           // frame 480
     settings.samplePitchSemitones = 12.0f;  // two frames per sample
@@ -396,7 +373,7 @@ TEST (SampleLayer, PlayheadFollowsTheReadPosition)
 
 TEST (SampleLayer, StartAndRenderNeverAllocate)
 {
-    const auto sample = makeSample (makeNoise (2, 4800), 110.0f);
+    const auto sample = makeLoadedSample (makeNoiseBuffer (2, 4800, 5, 0.5f), rate, 110.0f);
     const auto view = kv::SampleView::of (sample.get());
     kv::ParameterStore store;
     store.set (kv::sampleTone, 0.2f);
@@ -415,7 +392,7 @@ TEST (SampleLayer, StartAndRenderNeverAllocate)
 
 TEST (SampleLayer, TheHitsVariationApplies)
 {
-    const auto constant = makeSample (makeConstant (0.5f, 48000));
+    const auto constant = makeLoadedSample (makeConstant (0.5f, 48000), rate);
 
     // Global pitch, sample pitch and the hit's cents add up: 5 + 5 + 2 semitones is an octave.
     {
@@ -467,7 +444,7 @@ TEST (SampleLayer, RunsMatchFrameByFrameSteppingExactly)
 
     for (const auto& c : cases)
     {
-        const auto sample = makeSample (makeNoise (c.channels, c.frames));
+        const auto sample = makeLoadedSample (makeNoiseBuffer (c.channels, c.frames, 5, 0.5f), rate);
         const auto view = kv::SampleView::of (sample.get());
         auto settings = steady();
         settings.samplePitchSemitones = c.pitch;

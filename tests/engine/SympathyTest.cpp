@@ -154,11 +154,10 @@ TEST_F (SympathyTest, ToneChoosesBetweenFundamentalAndDetunedPartial)
         run.send[0] = burst (run.numSamples, run.numSamples, 100.0, 0.5f);
         play (run);
 
-        const auto& out = run.toms[2];
-        const size_t settled = 4800;
-        EXPECT_NEAR (kv::test::peakFrequency (out, rate, 80.0, 500.0, 1.0, settled), c.expectedPeak, 3.0);
-        EXPECT_GT (kv::test::gainDb (kv::test::toneAmplitude (out, c.strong, rate, settled),
-                                   kv::test::toneAmplitude (out, c.weak, rate, settled)), 30.0);
+        const auto ringing = kv::test::slice (run.toms[2], 4800);     // once settled
+        EXPECT_NEAR (kv::test::peakFrequency (ringing, rate, 80.0, 500.0, 1.0, 5), c.expectedPeak, 3.0);
+        EXPECT_GT (kv::test::toDb (kv::test::toneAmplitude (ringing, c.strong, rate)
+                                   / kv::test::toneAmplitude (ringing, c.weak, rate)), 30.0);
     }
 
     // At tone 0 the detuned resonator contributes nothing at all, whatever its tuning.

@@ -2,6 +2,7 @@
 #include "ReferenceVoice.h"
 
 #include "engine/TomVoice.h"
+#include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F (VoiceFixture, BodyStartsAtZeroAndPeaksAtTheTomsTune)
         EXPECT_EQ (out.left[0], 0.0f);
 
         // After the pitch envelope has settled.
-        const double peak = peakFrequency (out.left, 9600, 28800, 48000.0, 50.0, 450.0, 0.25);
+        const double peak = peakFrequency (slice (out.left, 9600, 28800), 48000.0, 50.0, 450.0, 0.25);
         EXPECT_NEAR (peak, store.get (tomTune (tom)), 0.5);
     }
 }
@@ -200,8 +201,8 @@ TEST_F (VoiceFixture, LevelFallsSixtyDecibelsOverTheDecay)
         const auto out = play (neutralHit());
 
         // 20 ms windows centred 20 ms after the start and one decay time later.
-        const auto window = [&] (double centreMs) { return rmsOf (out.left, (size_t) ((centreMs - 10.0) * 48.0),
-                                                                  (size_t) ((centreMs + 10.0) * 48.0)); };
+        const auto window = [&] (double centreMs) { return rms (slice (out.left, (size_t) ((centreMs - 10.0) * 48.0),
+                                                                       (size_t) ((centreMs + 10.0) * 48.0))); };
         EXPECT_NEAR (toDb (window (20.0 + (double) decayMs) / window (20.0)), -60.0, 0.5);
     }
 }
@@ -258,7 +259,7 @@ TEST_F (VoiceFixture, HardPannedVoiceLeavesTheOtherSideSilent)
 {
     const auto out = play (neutralHit (1.0f));
     EXPECT_TRUE (std::all_of (out.left.begin(), out.left.end(), [] (float x) { return x == 0.0f; }));
-    EXPECT_GT (rmsOf (out.right, 0, out.right.size()), 0.001);
+    EXPECT_GT (rms (out.right), 0.001);
 }
 
 TEST_F (VoiceFixture, SkinNoiseDoesNotReachTheSympathySend)
@@ -267,7 +268,7 @@ TEST_F (VoiceFixture, SkinNoiseDoesNotReachTheSympathySend)
     store.set (stickLevel, -60.0f);
     const auto out = play (neutralHit());
 
-    EXPECT_GT (rmsOf (out.left, 0, 4800), 0.001);
+    EXPECT_GT (rms (slice (out.left, 0, 4800)), 0.001);
     EXPECT_TRUE (std::all_of (out.send.begin(), out.send.end(), [] (float x) { return x == 0.0f; }));
 }
 

@@ -7,6 +7,8 @@
 #include "engine/TomVoice.h"
 #include "engine/VoiceEnvelope.h"
 
+#include "ReferenceVoice.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,16 +150,12 @@ TEST (NoiseSource, IsTheSplitMixSequenceScaledToPlusMinusOne)
     NoiseSource noise;
     noise.seed (42);
 
-    // The top 24 bits of SplitMix64 started at 42, as 2u - 1.
+    // The same sequence written out, from the same seed.
     uint64_t state = 42;
     double sum = 0.0;
     for (int i = 0; i < 10000; ++i)
     {
-        state += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        const float expected = 2.0f * (float) (z >> 40) / 16777216.0f - 1.0f;
+        const float expected = test::plainNoise (state);
 
         const float x = noise.next();
         ASSERT_EQ (x, expected) << i;

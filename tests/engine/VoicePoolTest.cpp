@@ -1,7 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "engine/VoicePool.h"
-#include "common/LoadedSample.h"
+#include "support/AudioFixtures.h"
+#include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -190,9 +191,9 @@ TEST_F (PoolFixture, VoicesWriteTheirTomsChannelsAndSendsOnlyInsideTheRange)
 
     EXPECT_EQ (scratch[4][99], 0.0f);
     EXPECT_EQ (scratch[4][356], 0.0f);
-    EXPECT_GT (rmsOf (scratch[4], 100, 356), 0.001);
-    EXPECT_GT (rmsOf (scratch[5], 100, 356), 0.001);
-    EXPECT_GT (rmsOf (send[2], 100, 356), 0.001);
+    EXPECT_GT (rms (slice (scratch[4], 100, 356)), 0.001);
+    EXPECT_GT (rms (slice (scratch[5], 100, 356)), 0.001);
+    EXPECT_GT (rms (slice (send[2], 100, 356)), 0.001);
 }
 
 // Soloing tom 1 still starts voices on the other toms, 60 dB down: silent at 0 dB with no level flux.
@@ -210,7 +211,7 @@ TEST_F (PoolFixture, SoloedOutTomsStartButStaySilent)
 
     strike (0, soloTom1);
     render (4800);
-    EXPECT_GT (rmsOf (scratch[0], 0, 4800), 0.001);
+    EXPECT_GT (rms (slice (scratch[0], 0, 4800)), 0.001);
 }
 
 TEST_F (PoolFixture, SoloedLayerPlaysAloneAndTheOthersFallSilent)
@@ -218,14 +219,14 @@ TEST_F (PoolFixture, SoloedLayerPlaysAloneAndTheOthersFallSilent)
     // The skin alone: it sounds, but the body and stick (all that feeds sympathy) are gone.
     strike (0, soloSkin);
     render (4800);
-    EXPECT_GT (rmsOf (scratch[0], 0, 4800), 0.001);
+    EXPECT_GT (rms (slice (scratch[0], 0, 4800)), 0.001);
     EXPECT_TRUE (silent (send[0]));
 
     // Body alone on tom 3 beside tom 1 soloed: a tom bit and a layer bit act independently.
     clearBuffers();
     strike (2, soloTom3 | soloBody);
     render (4800);
-    EXPECT_GT (rmsOf (send[2], 0, 4800), 0.001);
+    EXPECT_GT (rms (slice (send[2], 0, 4800)), 0.001);
 }
 
 TEST_F (PoolFixture, PublishesTheDeviationsOfTheLatestHit)
@@ -243,8 +244,9 @@ TEST_F (PoolFixture, PublishesTheDeviationsOfTheLatestHit)
 // sample replaced meanwhile is not freed under it; prepare lets go of all of them.
 TEST_F (PoolFixture, VoicesHoldTheSampleTheyStartedWith)
 {
-    auto loaded = std::make_shared<LoadedSample>();
-    loaded->audio.setSize (1, 480);
+    juce::AudioBuffer<float> silence (1, 480);
+    silence.clear();
+    const auto loaded = makeLoadedSample (std::move (silence), 48000.0);
     sample = loaded;
     view = SampleView::of (loaded.get());
 

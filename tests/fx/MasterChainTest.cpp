@@ -9,17 +9,9 @@
 
 namespace
 {
-constexpr int blockSize = 512;
+using kv::test::makeNoise;
 
-std::vector<float> makeNoise (int numSamples, float amplitude, unsigned seed = 1)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-amplitude, amplitude);
-    std::vector<float> out ((size_t) numSamples);
-    for (auto& v : out)
-        v = dist (rng);
-    return out;
-}
+constexpr int blockSize = 512;
 
 std::vector<float> makeImpulse (int numSamples)
 {
@@ -85,7 +77,7 @@ protected:
         const auto input = left;
         run (left, &right);
         const auto settled = (size_t) n / 4;
-        return kv::test::gainDb (kv::test::rms (left, settled), kv::test::rms (input, settled));
+        return kv::test::toDb (kv::test::rms (kv::test::slice (left, settled)) / kv::test::rms (kv::test::slice (input, settled)));
     }
 
     double sampleRate = 48000.0;

@@ -1,14 +1,18 @@
 #include "phrase/FillGenerator.h"
 
+#include "support/FillPatterns.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <tuple>
 #include <vector>
 
 namespace
 {
+using kv::test::generated;
+using kv::test::samePattern;
+
 using Hits = std::vector<std::tuple<int, int, int>>;   // (tick, tom, velocity)
 
 Hits hitsOf (const kv::FillPattern& pattern)
@@ -22,12 +26,6 @@ Hits hitsOf (const kv::FillPattern& pattern)
     return hits;
 }
 
-kv::FillPattern generate (uint32_t seed, int archetype)
-{
-    kv::FillPattern pattern;
-    kv::generateFill (seed, archetype, pattern);
-    return pattern;
-}
 
 struct Reference
 {
@@ -52,12 +50,12 @@ TEST (FillGenerator, ReproducesReferencePatterns)
     for (const auto& ref : references)
     {
         SCOPED_TRACE (::testing::Message() << "seed " << ref.seed << ", " << kv::fillArchetypes[(size_t) ref.archetype].name);
-        EXPECT_EQ (hitsOf (generate (ref.seed, ref.archetype)), ref.hits);
+        EXPECT_EQ (hitsOf (generated (ref.seed, ref.archetype)), ref.hits);
     }
 
     kv::FillPattern retried;
     EXPECT_EQ (kv::generateFill (237, 0, retried), 1);
-    EXPECT_EQ (hitsOf (retried), hitsOf (generate (237 ^ 136, 0)));
+    EXPECT_EQ (hitsOf (retried), hitsOf (generated (237 ^ 136, 0)));
 }
 
 TEST (FillGenerator, EveryPatternOfEverySeedKeepsItsShape)
@@ -123,7 +121,7 @@ TEST (FillGenerator, BuildSwitchesToTripletsHalfway)
 
     for (uint32_t seed : { 0u, 1u, 977u, 9999u })
     {
-        const auto pattern = generate (seed, 10);
+        const auto pattern = generated (seed, 10);
         std::vector<int> ticks;
         for (int i = 0; i < pattern.count; ++i)
             ticks.push_back (pattern.hits[(size_t) i].tick);
@@ -136,7 +134,7 @@ TEST (FillGenerator, FlamOpensWithItsGraceNoteAndKeepsGracesBesideTheGrid)
     for (uint32_t seed = 0; seed <= 9999; seed += 7)
     {
         SCOPED_TRACE (::testing::Message() << "seed " << seed);
-        const auto pattern = generate (seed, 8);
+        const auto pattern = generated (seed, 8);
         const auto& opening = pattern.hits[0];
         EXPECT_EQ (opening.tick, 0);
         EXPECT_GE (opening.velocity, 53);
@@ -159,11 +157,11 @@ TEST (FillGenerator, IsAPureFunctionOfSeedAndArchetype)
         b.hits.fill ({ 1, 2, 3 });
         kv::generateFill (4242, archetype, a);
         kv::generateFill (4242, archetype, b);
-        EXPECT_EQ (0, std::memcmp (&a, &b, sizeof (a))) << kv::fillArchetypes[(size_t) archetype].name;
+        EXPECT_TRUE (samePattern (a, b)) << kv::fillArchetypes[(size_t) archetype].name;
     }
 
     // Seeds are hashed as unsigned 32-bit values: the full range is accepted and distinct.
-    EXPECT_NE (hitsOf (generate (0xffffffffu, 11)), hitsOf (generate (0x7fffffffu, 11)));
+    EXPECT_NE (hitsOf (generated (0xffffffffu, 11)), hitsOf (generated (0x7fffffffu, 11)));
 }
 
 TEST (FillGenerator, UnknownArchetypeGivesAnEmptyPattern)

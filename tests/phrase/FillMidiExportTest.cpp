@@ -3,6 +3,7 @@
 #include "phrase/PhrasePlayer.h"
 
 #include "support/FillPatterns.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ Bytes bytesOf (const juce::File& file)
 }
 
 using kv::test::generated;
+using kv::test::ScratchFolder;
 
 // The note track read back from a written file.
 juce::MidiMessageSequence noteTrackOf (const juce::MidiFile& midi)
@@ -43,15 +45,6 @@ juce::MidiMessageSequence noteTrackOf (const juce::MidiFile& midi)
     EXPECT_EQ (read.getNumTracks(), 2);
     return *read.getTrack (1);
 }
-
-struct ScratchFolder
-{
-    ScratchFolder() { folder.createDirectory(); }
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("fill-export-test", "", false);
-};
 
 const Bytes shortEightSeedZero {
     0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0x00, 0x30,
@@ -69,7 +62,7 @@ TEST (FillMidiExport, WritesTheShortEightFileByteForByte)
     EXPECT_EQ (bytesOf (kv::makeFillMidiFile (generated (0, 0), 0, settings)), shortEightSeedZero);
 
     ScratchFolder scratch;
-    const auto target = scratch.folder.getChildFile ("fill.mid");
+    const auto target = scratch.folder().getChildFile ("fill.mid");
     ASSERT_TRUE (kv::saveFillMidiFile (0, 0, settings, target));
     EXPECT_EQ (bytesOf (target), shortEightSeedZero);
 }
@@ -188,7 +181,7 @@ struct FillDragTest : ::testing::Test
 
     juce::File drag (int index, int lastPlayed, float dynamics = 70.0f)
     {
-        return kv::writeFillMidiFile (index, lastPlayed, banks, { 120.0, 0.0f, dynamics }, scratch.folder);
+        return kv::writeFillMidiFile (index, lastPlayed, banks, { 120.0, 0.0f, dynamics }, scratch.folder());
     }
 
     kv::ParameterStore store;
@@ -215,7 +208,7 @@ TEST_F (FillDragTest, NoFileWithoutAFill)
     for (const auto& [index, lastPlayed] : { std::pair (-1, -1), std::pair (12, 3), std::pair (-5, 12) })
         EXPECT_EQ (drag (index, lastPlayed), juce::File()) << index << ", " << lastPlayed;
 
-    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (scratch.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
 TEST_F (FillDragTest, DraggingAgainOverwritesTheSameFile)
@@ -227,25 +220,25 @@ TEST_F (FillDragTest, DraggingAgainOverwritesTheSameFile)
     EXPECT_EQ (first, second);
     EXPECT_NE (bytesOf (second), firstBytes);
     EXPECT_EQ (bytesOf (second), bytesOf (kv::makeFillMidiFile (generated (77, 0), 0, { 120.0, 0.0f, 0.0f })));
-    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);   // no temporary left behind
+    EXPECT_EQ (scratch.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);   // no temporary left behind
 }
 
 TEST_F (FillDragTest, UnwritableTargetsFailWithoutDamage)
 {
     // A folder that does not exist.
-    EXPECT_EQ (kv::writeFillMidiFile (0, -1, banks, {}, scratch.folder.getChildFile ("missing")), juce::File());
-    EXPECT_FALSE (scratch.folder.getChildFile ("missing").exists());
+    EXPECT_EQ (kv::writeFillMidiFile (0, -1, banks, {}, scratch.folder().getChildFile ("missing")), juce::File());
+    EXPECT_FALSE (scratch.folder().getChildFile ("missing").exists());
 
     // A folder standing where the file would go is left as it is.
-    const auto blocker = scratch.folder.getChildFile (kv::fillMidiFileName (0, 77));
+    const auto blocker = scratch.folder().getChildFile (kv::fillMidiFileName (0, 77));
     ASSERT_TRUE (blocker.createDirectory());
     ASSERT_TRUE (blocker.getChildFile ("keep.txt").replaceWithText ("keep"));
     EXPECT_EQ (drag (0, -1), juce::File());
     EXPECT_TRUE (blocker.isDirectory());
     EXPECT_EQ (blocker.getChildFile ("keep.txt").loadFileAsString(), "keep");
-    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (scratch.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     EXPECT_FALSE (kv::saveFillMidiFile (0, 0, {}, juce::File()));
-    EXPECT_FALSE (kv::saveFillMidiFile (12, 0, {}, scratch.folder.getChildFile ("x.mid")));
+    EXPECT_FALSE (kv::saveFillMidiFile (12, 0, {}, scratch.folder().getChildFile ("x.mid")));
 }
 } // namespace

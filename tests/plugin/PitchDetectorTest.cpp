@@ -10,15 +10,6 @@ namespace
 {
 using kv::test::makeTone;
 
-juce::AudioBuffer<float> makeNoise (int numFrames, juce::int64 seed)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> audio (1, numFrames);
-    for (int i = 0; i < numFrames; ++i)
-        audio.setSample (0, i, random.nextFloat() * 2.0f - 1.0f);
-    return audio;
-}
-
 struct ToneCase
 {
     double hz;
@@ -84,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P (UndertoneStrength, OctaveCorrection, ::testing::Values
 
 TEST (DetectPitch, NoClearPitchGivesZero)
 {
-    const auto longNoise = makeNoise (48000, 7);
+    const auto longNoise = kv::test::makeNoiseBuffer (1, 48000, 7);
     const auto silence = juce::AudioBuffer<float> (1, 48000);
     juce::AudioBuffer<float> cleared (silence);
     cleared.clear();

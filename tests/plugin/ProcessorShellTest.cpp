@@ -1,8 +1,10 @@
 #include "plugin/BusLayout.h"
+#include "support/HostCalls.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
+using kv::test::prepareAsHost;
 using kv::test::ProcessorHarness;
 
 namespace
@@ -26,13 +28,6 @@ struct LatencyListener : juce::AudioProcessorListener
     }
     int reports = 0;
 };
-
-// What a host's wrapper does: tell the processor its rate, then prepare it.
-void prepare (juce::AudioProcessor& p, double rate, int block)
-{
-    p.setRateAndBufferSizeDetails (rate, block);
-    p.prepareToPlay (rate, block);
-}
 } // namespace
 
 TEST (ProcessorShell, IdentityAndFixedAnswers)
@@ -84,17 +79,17 @@ TEST (ProcessorShell, LatencyFollowsTheTimingModeAndIsReportedOnlyOnChange)
     LatencyListener listener;
     p.addListener (&listener);
 
-    prepare (p, 48000.0, 256);
+    prepareAsHost (p, 48000.0, 256);
     EXPECT_EQ (p.getLatencySamples(), 576);
     EXPECT_EQ (listener.reports, 1);
 
     // Same rate again, or a rate that rounds to the same value: the host is left alone.
-    prepare (p, 48000.0, 512);
-    prepare (p, 48000.02, 512);
+    prepareAsHost (p, 48000.0, 512);
+    prepareAsHost (p, 48000.02, 512);
     p.runDeferredTaskNow();
     EXPECT_EQ (listener.reports, 1);
 
-    prepare (p, 44100.0, 512);
+    prepareAsHost (p, 44100.0, 512);
     EXPECT_EQ (p.getLatencySamples(), 529);
     EXPECT_EQ (listener.reports, 2);
 
@@ -122,8 +117,7 @@ TEST (ProcessorShell, EditorIsAFixedSizeWindow)
 TEST (ProcessorShell, CorruptStateLeavesParametersInPlace)
 {
     KestravoAudioProcessor p;
-    auto* tune = p.getParameterTree().getParameter ("tom_2_tune");
-    tune->setValueNotifyingHost (tune->convertTo0to1 (200.0f));
+    kv::test::setParameter (p, "tom_2_tune", 200.0f);
 
     const char garbage[] = "VC2!garbage";
     p.setStateInformation (garbage, (int) sizeof (garbage));

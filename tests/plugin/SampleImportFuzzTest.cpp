@@ -1,5 +1,6 @@
 #include "support/FrameworkAssertions.h"
 #include "support/AudioFixtures.h"
+#include "support/ScratchFolder.h"
 #include "plugin/SampleImport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "support/AudioFixtures.h"
+#include "support/ScratchFolder.h"
 #include "plugin/PitchDetector.h"
 #include "plugin/SampleImport.h"
 
@@ -13,21 +14,17 @@ namespace
 using kv::test::encodeAudio;
 using kv::test::encodeWav;
 using kv::test::makeTone;
+using kv::test::writeWav;
 
 class SampleImport : public ::testing::Test
 {
 protected:
-    juce::File writeWav (const juce::String& name, const juce::AudioBuffer<float>& audio, double rate, int bits = 16)
-    {
-        return scratch.write (name, encodeWav (audio, rate, bits));
-    }
-
     kv::test::ScratchFolder scratch;
 };
 
 TEST_F (SampleImport, KeepsEveryChannelAndDetectsThePitch)
 {
-    const auto file = writeWav ("tone.wav", makeTone (100.0, 48000.0, 24000, 2), 48000.0, 24);
+    const auto file = writeWav (scratch, "tone.wav", makeTone (100.0, 48000.0, 24000, 2), 48000.0, 24);
     const auto result = kv::importSampleFile (file, 48000.0);
 
     ASSERT_NE (result.sample, nullptr) << result.error;
@@ -51,7 +48,7 @@ TEST_F (SampleImport, LongSourceIsCutToItsFirstThreeSeconds)
     for (int i = 0; i < audio.getNumSamples(); ++i)
         audio.setSample (0, i, (float) (i / 48000) * 0.05f);
 
-    const auto sample = kv::loadSampleFile (writeWav ("long.wav", audio, 48000.0, 32), 48000.0);
+    const auto sample = kv::loadSampleFile (writeWav (scratch, "long.wav", audio, 48000.0, 32), 48000.0);
 
     ASSERT_NE (sample, nullptr);
     EXPECT_TRUE (sample->truncated);
@@ -63,7 +60,7 @@ TEST_F (SampleImport, LongSourceIsCutToItsFirstThreeSeconds)
 TEST_F (SampleImport, SourceAtTheHostRateIsNotResampled)
 {
     const auto tone = makeTone (150.0, 48000.0, 12345, 1);
-    const auto sample = kv::loadSampleFile (writeWav ("exact.wav", tone, 48000.0, 32), 48000.0);
+    const auto sample = kv::loadSampleFile (writeWav (scratch, "exact.wav", tone, 48000.0, 32), 48000.0);
 
     ASSERT_NE (sample, nullptr);
     ASSERT_EQ (sample->audio.getNumSamples(), tone.getNumSamples());
@@ -84,7 +81,7 @@ class SampleImportRate : public SampleImport, public ::testing::WithParamInterfa
 TEST_P (SampleImportRate, ResamplesToTheHostRateKeepingPitchAndDuration)
 {
     const auto [sourceRate, sourceFrames, hostRate, expectedFrames] = GetParam();
-    const auto file = writeWav ("rate.wav", makeTone (100.0, sourceRate, sourceFrames), sourceRate, 24);
+    const auto file = writeWav (scratch, "rate.wav", makeTone (100.0, sourceRate, sourceFrames), sourceRate, 24);
     const auto sample = kv::loadSampleFile (file, hostRate);
 
     ASSERT_NE (sample, nullptr);
@@ -227,7 +224,7 @@ TEST_F (SampleImport, UnreadableEmbeddedTextYieldsNothing)
 
 TEST_F (SampleImport, PreparesAgainForANewHostRateFromTheSourceFrames)
 {
-    const auto file = writeWav ("early.wav", makeTone (100.0, 44100.0, 30000, 2), 44100.0, 24);
+    const auto file = writeWav (scratch, "early.wav", makeTone (100.0, 44100.0, 30000, 2), 44100.0, 24);
     const auto beforeAnyRate = kv::loadSampleFile (file, 0.0);
     ASSERT_NE (beforeAnyRate, nullptr);
     beforeAnyRate->embeddedText = "cached";
@@ -258,7 +255,7 @@ TEST_F (SampleImport, PreparesAgainForANewHostRateFromTheSourceFrames)
 
 TEST_F (SampleImport, CannotPrepareWithoutSourceOrForAnUnusableRate)
 {
-    const auto sample = kv::loadSampleFile (writeWav ("s.wav", makeTone (100.0, 48000.0, 4800), 48000.0), 48000.0);
+    const auto sample = kv::loadSampleFile (writeWav (scratch, "s.wav", makeTone (100.0, 48000.0, 4800), 48000.0), 48000.0);
     ASSERT_NE (sample, nullptr);
 
     for (const auto rate : { 1.0e9, std::numeric_limits<double>::infinity(), 10.0 })
@@ -376,7 +373,7 @@ TEST_F (SampleImport, FileFormatIsChosenByTheExtension)
 TEST_F (SampleImport, FloatFilesBeyondFullScaleStillLoad)
 {
     const auto loud = makeTone (100.0, 48000.0, 4800, 1, 8.0f);
-    const auto sample = kv::loadSampleFile (writeWav ("loud.wav", loud, 48000.0, 32), 48000.0);
+    const auto sample = kv::loadSampleFile (writeWav (scratch, "loud.wav", loud, 48000.0, 32), 48000.0);
 
     ASSERT_NE (sample, nullptr);
     EXPECT_NEAR (sample->audio.getMagnitude (0, 0, 4800), 8.0f, 0.01f);
@@ -397,11 +394,11 @@ TEST_F (SampleImport, MissingFileOrFolderYieldsNothing)
 
 TEST_F (SampleImport, ChannelsBeyondTheLimitAreRefused)
 {
-    const auto many = kv::importSampleFile (writeWav ("many.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels + 1), 48000.0), 48000.0);
+    const auto many = kv::importSampleFile (writeWav (scratch, "many.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels + 1), 48000.0), 48000.0);
     EXPECT_EQ (many.sample, nullptr);
     EXPECT_EQ (many.numChannels, kv::maxSampleChannels + 1);
 
-    const auto most = kv::importSampleFile (writeWav ("most.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels), 48000.0), 48000.0);
+    const auto most = kv::importSampleFile (writeWav (scratch, "most.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels), 48000.0), 48000.0);
     ASSERT_NE (most.sample, nullptr) << most.error;
     EXPECT_EQ (most.sample->audio.getNumChannels(), kv::maxSampleChannels);
 }

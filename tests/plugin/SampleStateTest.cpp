@@ -1,37 +1,19 @@
 #include "plugin/SampleEmbedding.h"
 #include "support/AudioFixtures.h"
-#include "support/ProcessorHarness.h"
+#include "support/HostCalls.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using kv::test::makeTone;
+using kv::test::prepareAsHost;
+using kv::test::saveState;
 using kv::test::ScratchFolder;
-
-juce::MemoryBlock saveState (KestravoAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
-
-// A processor told its rate the way a host's wrapper does.
-void prepare (KestravoAudioProcessor& p, double rate)
-{
-    p.setRateAndBufferSizeDetails (rate, 512);
-    p.prepareToPlay (rate, 512);
-}
-
-void setParam (KestravoAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using kv::test::setParameter;
+using kv::test::writeWav;
+using kv::test::xmlOf;
 
 // What the embedded text holds, read back as audio.
 std::unique_ptr<juce::AudioFormatReader> readEmbedded (const juce::String& base64, juce::MemoryBlock& bytes)
@@ -48,10 +30,10 @@ std::unique_ptr<juce::AudioFormatReader> readEmbedded (const juce::String& base6
 TEST (SampleState, EmbeddingGivesAMono48kWavOfAtMostThreeSeconds)
 {
     const ScratchFolder folder;
-    const auto file = folder.write ("long.wav", kv::test::encodeWav (kv::test::makeTone (145.0, 44100.0, 5 * 44100, 2), 44100.0, 24));
+    const auto file = writeWav (folder, "long.wav", makeTone (145.0, 44100.0, 5 * 44100, 2), 44100.0, 24);
 
     KestravoAudioProcessor p;
-    prepare (p, 44100.0);
+    prepareAsHost (p, 44100.0);
     ASSERT_TRUE (p.loadSample (file));
     EXPECT_TRUE (p.getCurrentSample()->truncated);
 
@@ -71,11 +53,11 @@ TEST (SampleState, EmbeddingGivesAMono48kWavOfAtMostThreeSeconds)
 TEST (SampleState, A48kSampleIsEmbeddedWithoutResamplingAndEncodedOnce)
 {
     const ScratchFolder folder;
-    const auto tone = kv::test::makeTone (145.0, 48000.0, 4800);
-    const auto file = folder.write ("short.wav", kv::test::encodeWav (tone, 48000.0, 16));
+    const auto tone = makeTone (145.0, 48000.0, 4800);
+    const auto file = writeWav (folder, "short.wav", tone, 48000.0, 16);
 
     KestravoAudioProcessor p;
-    prepare (p, 48000.0);
+    prepareAsHost (p, 48000.0);
     ASSERT_TRUE (p.loadSample (file));
 
     const auto first = xmlOf (saveState (p))->getStringAttribute ("sampleData");
@@ -98,25 +80,25 @@ TEST (SampleState, A48kSampleIsEmbeddedWithoutResamplingAndEncodedOnce)
 TEST (SampleState, SavedAttributesDescribeTheCurrentSampleOnly)
 {
     const ScratchFolder folder;
-    const auto file = folder.write ("tone.wav", kv::test::encodeWav (kv::test::makeTone (110.0, 48000.0, 2400), 48000.0));
+    const auto file = writeWav (folder, "tone.wav", makeTone (110.0, 48000.0, 2400), 48000.0);
 
     KestravoAudioProcessor p;
-    prepare (p, 48000.0);
+    prepareAsHost (p, 48000.0);
     ASSERT_TRUE (p.loadSample (file));
 
-    setParam (p, "sample_embed", 0.0f);
+    setParameter (p, "sample_embed", 0.0f);
     auto xml = xmlOf (saveState (p));
     EXPECT_EQ (xml->getStringAttribute ("samplePath"), file.getFullPathName());
     EXPECT_FALSE (xml->hasAttribute ("sampleData"));
 
     // A restored embedded sample has no file of its own: it stays embedded even with embedding off.
-    setParam (p, "sample_embed", 1.0f);
+    setParameter (p, "sample_embed", 1.0f);
     const auto embeddedState = saveState (p);
     KestravoAudioProcessor restored;
-    prepare (restored, 48000.0);
+    prepareAsHost (restored, 48000.0);
     restored.setStateInformation (embeddedState.getData(), (int) embeddedState.getSize());
     ASSERT_NE (restored.getCurrentSample(), nullptr);
-    setParam (restored, "sample_embed", 0.0f);
+    setParameter (restored, "sample_embed", 0.0f);
     xml = xmlOf (saveState (restored));
     EXPECT_TRUE (xml->hasAttribute ("sampleData"));
     EXPECT_FALSE (xml->hasAttribute ("samplePath"));
@@ -131,21 +113,21 @@ TEST (SampleState, SavedAttributesDescribeTheCurrentSampleOnly)
 TEST (SampleState, RestoringRetunesOnlyFromAPath)
 {
     const ScratchFolder folder;
-    const auto file = folder.write ("tone.wav", kv::test::encodeWav (kv::test::makeTone (100.0, 48000.0, 9600), 48000.0));
+    const auto file = writeWav (folder, "tone.wav", makeTone (100.0, 48000.0, 9600), 48000.0);
 
     KestravoAudioProcessor source;
-    prepare (source, 48000.0);
+    prepareAsHost (source, 48000.0);
     ASSERT_TRUE (source.loadSample (file));
     EXPECT_NEAR (source.getRawParameters()[kv::tom2Tune], 100.0f, 0.02f);     // auto-tune on load
-    setParam (source, "tom_2_tune", 250.0f);                                   // the user retuned afterwards
+    setParameter (source, "tom_2_tune", 250.0f);                              // the user retuned afterwards
 
     const auto embedded = saveState (source);
-    setParam (source, "sample_embed", 0.0f);
+    setParameter (source, "sample_embed", 0.0f);
     const auto byPath = saveState (source);
 
     KestravoAudioProcessor fromEmbedded, fromPath;
     for (auto* p : { &fromEmbedded, &fromPath })
-        prepare (*p, 48000.0);
+        prepareAsHost (*p, 48000.0);
     fromEmbedded.setStateInformation (embedded.getData(), (int) embedded.getSize());
     fromPath.setStateInformation (byPath.getData(), (int) byPath.getSize());
 
@@ -168,7 +150,7 @@ TEST (SampleState, EmbeddedDataThatIsNotAudioLeavesNoSample)
 {
     KestravoAudioProcessor p;
     const ScratchFolder folder;
-    const auto file = folder.write ("tone.wav", kv::test::encodeWav (kv::test::makeTone (100.0, 48000.0, 4800), 48000.0));
+    const auto file = writeWav (folder, "tone.wav", makeTone (100.0, 48000.0, 4800), 48000.0);
     ASSERT_TRUE (p.loadSample (file));
 
     auto state = p.getParameterTree().copyState();
@@ -183,27 +165,27 @@ TEST (SampleState, EmbeddedDataThatIsNotAudioLeavesNoSample)
 TEST (SampleState, ASampleIsPreparedAgainWhenTheRateChanges)
 {
     const ScratchFolder folder;
-    const auto file = folder.write ("tone.wav", kv::test::encodeWav (kv::test::makeTone (100.0, 44100.0, 4410), 44100.0));
+    const auto file = writeWav (folder, "tone.wav", makeTone (100.0, 44100.0, 4410), 44100.0);
 
     KestravoAudioProcessor p;
     ASSERT_TRUE (p.loadSample (file));          // no rate yet: prepared at 44.1 kHz
     EXPECT_DOUBLE_EQ (p.getCurrentSample()->preparedRate, 44100.0);
     EXPECT_EQ (p.getCurrentSample()->audio.getNumSamples(), 4410);
 
-    prepare (p, 48000.0);
+    prepareAsHost (p, 48000.0);
     EXPECT_DOUBLE_EQ (p.getCurrentSample()->preparedRate, 48000.0);
     EXPECT_EQ (p.getCurrentSample()->audio.getNumSamples(), 4800);
     EXPECT_EQ (p.getCurrentSample()->sourcePath, file.getFullPathName());
 
     const auto before = p.getCurrentSample();
-    prepare (p, 48000.05);                       // within 0.1 Hz: kept as it is
+    prepareAsHost (p, 48000.05);                // within 0.1 Hz: kept as it is
     EXPECT_EQ (p.getCurrentSample(), before);
 }
 
 TEST (SampleState, AFailedLoadKeepsTheCurrentSample)
 {
     const ScratchFolder folder;
-    const auto good = folder.write ("tone.wav", kv::test::encodeWav (kv::test::makeTone (100.0, 48000.0, 4800), 48000.0));
+    const auto good = writeWav (folder, "tone.wav", makeTone (100.0, 48000.0, 4800), 48000.0);
     const auto bad = folder.write ("broken.wav", juce::MemoryBlock ("RIFF\xff\xff\xff\x7fWAVEfmt ", 16));
 
     KestravoAudioProcessor p;
@@ -222,7 +204,7 @@ TEST (SampleState, AProjectSavedByVersion100StillRestores)
     ASSERT_TRUE (juce::File (KESTRAVO_TEST_DATA_DIR).getChildFile ("state-1.0.0.kstate").loadFileAsData (block));
 
     KestravoAudioProcessor p;
-    prepare (p, 48000.0);
+    prepareAsHost (p, 48000.0);
     ASSERT_TRUE (p.restoreState (block.getData(), (int) block.getSize()));
 
     const auto& raw = p.getRawParameters();

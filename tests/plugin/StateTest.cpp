@@ -1,23 +1,15 @@
 #include "common/ParameterTable.h"
 #include "plugin/PhraseLocksText.h"
 #include "presets/KvPresetManager.h"
-#include "support/ProcessorHarness.h"
+#include "support/HostCalls.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::MemoryBlock saveState (KestravoAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
+using kv::test::saveState;
+using kv::test::setParameter;
+using kv::test::xmlOf;
 
 // The binary wrapper around an XML text, as the framework writes it.
 juce::MemoryBlock wrap (const juce::String& xmlText)
@@ -29,12 +21,6 @@ juce::MemoryBlock wrap (const juce::String& xmlText)
     out << xmlText;
     out.writeByte (0);
     return block;
-}
-
-void setParam (KestravoAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 } // namespace
 
@@ -145,7 +131,7 @@ TEST (PluginState, BrokenBlocksLeaveTheInstanceAsItWas)
     }
 
     KestravoAudioProcessor p;
-    setParam (p, "tom_2_tune", 200.0f);
+    setParameter (p, "tom_2_tune", 200.0f);
     p.getFillBanks().setPhraseLock (1, true);
     const auto reference = saveState (p);
 
@@ -159,7 +145,7 @@ TEST (PluginState, BrokenBlocksLeaveTheInstanceAsItWas)
 TEST (PluginState, ValuesThatAreNotNumbersTakeTheirDefaults)
 {
     KestravoAudioProcessor p;
-    setParam (p, "tom_1_tune", 300.0f);
+    setParameter (p, "tom_1_tune", 300.0f);
     const auto block = wrap (R"(<Parameters><PARAM id="tom_1_tune" value="nan"/><PARAM id="tom_2_tune" value="inf"/>)"
                              R"(<PARAM id="tom_3_tune" value="loud"/><PARAM id="drive" value="5000"/><PARAM id="pitch" value="-3.5"/></Parameters>)");
     p.setStateInformation (block.getData(), (int) block.getSize());

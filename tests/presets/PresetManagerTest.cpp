@@ -1,9 +1,8 @@
-#include "PresetTestSupport.h"
-
 #include "presets/FactoryPresets.h"
+#include "support/PresetFixture.h"
 
-using presets_test::PresetFixture;
-using presets_test::TreeHolder;
+using kv::test::PresetFixture;
+using kv::test::TreeHolder;
 
 namespace
 {

@@ -14,10 +14,10 @@ inline bool samePattern (const FillPattern& a, const FillPattern& b)
 }
 
 // Fill `fill` as the generator makes it for `seed`.
-inline FillPattern generated (int seed, int fill)
+inline FillPattern generated (uint32_t seed, int fill)
 {
     FillPattern pattern;
-    generateFill ((uint32_t) seed, fill, pattern);
+    generateFill (seed, fill, pattern);
     return pattern;
 }
 } // namespace kv::test

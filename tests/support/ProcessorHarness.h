@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/KestravoAudioProcessor.h"
+#include "support/HostCalls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -40,16 +41,10 @@ struct ProcessorHarness
         : buffer (8, maxBlock)
     {
         processor.setPlayHead (&playHead);
-        processor.setRateAndBufferSizeDetails (sampleRate, maxBlock);
-        processor.prepareToPlay (sampleRate, maxBlock);
+        prepareAsHost (processor, sampleRate, maxBlock);
     }
 
-    // Sets a parameter in its own units, as the host would (normalised, with notification).
-    void set (const char* id, float value)
-    {
-        auto* p = processor.getParameterTree().getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void set (const char* id, float value) { setParameter (processor, id, value); }
 
     // Processes one block of n samples (n may exceed the prepared size; size the buffer first
     // with reserve() when allocations are being counted).

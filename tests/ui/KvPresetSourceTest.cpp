@@ -1,10 +1,9 @@
 #include "ui/KvPresetSource.h"
-
-#include "../presets/PresetTestSupport.h"
+#include "support/PresetFixture.h"
 
 namespace
 {
-using presets_test::PresetFixture;
+using kv::test::PresetFixture;
 
 // The preset bar works through the kit's interface: what it reads and does must reach the manager,
 // and the manager's change reports must reach the bar for as long as the adapter lives.
