@@ -25,7 +25,8 @@ std::vector<float> decayingTone (double frequency, int numSamples)
 {
     std::vector<float> out ((size_t) numSamples);
     for (int i = 0; i < numSamples; ++i)
-        out[(size_t) i] = 0.6f * (float) (std::exp (-i / (0.3 * benchRate)) * std::sin (2.0 * std::numbers::pi * frequency * i / benchRate));
+        out[(size_t) i] = 0.6f
+                          * (float) (std::exp (-i / (0.3 * benchRate)) * std::sin (2.0 * std::numbers::pi * frequency * i / benchRate));
     return out;
 }
 

@@ -12,10 +12,10 @@ constexpr double benchRate = 48000.0;
 
 enum class Scene
 {
-    idle,           // no voice sounding
-    onePerTom,      // the three toms struck together once a second, each ringing out
-    fullPolyphony,  // every main and fade voice busy, every layer sounding (a sample loaded)
-    worstCase       // full polyphony with sympathy on every tom and every master stage on
+    idle,          // no voice sounding
+    onePerTom,     // the three toms struck together once a second, each ringing out
+    fullPolyphony, // every main and fade voice busy, every layer sounding (a sample loaded)
+    worstCase      // full polyphony with sympathy on every tom and every master stage on
 };
 
 void setParameter (KestravoAudioProcessor& p, const char* id, float value)
@@ -26,7 +26,7 @@ void setParameter (KestravoAudioProcessor& p, const char* id, float value)
 
 void configure (KestravoAudioProcessor& p, Scene scene)
 {
-    setParameter (p, "timing_mode", 1.0f);          // LIVE: strikes start where they arrive
+    setParameter (p, "timing_mode", 1.0f); // LIVE: strikes start where they arrive
     if (scene != Scene::onePerTom)
     {
         // Long envelopes keep every layer of every voice sounding.
@@ -65,7 +65,8 @@ void strikesFor (Scene scene, juce::MidiBuffer& midi, int blockIndex, int blockS
 
     // Two strikes per block keep the pool saturated and steal (so the fade voices run) all the time.
     for (int k = 0; k < 2; ++k)
-        midi.addEvent (juce::MidiMessage::noteOn (1, kv::tomNotes[(size_t) ((blockIndex * 2 + k) % kv::numToms)], (juce::uint8) 100), (k * blockSize) / 2);
+        midi.addEvent (juce::MidiMessage::noteOn (1, kv::tomNotes[(size_t) ((blockIndex * 2 + k) % kv::numToms)], (juce::uint8) 100),
+                       (k * blockSize) / 2);
 }
 
 // A one-second stereo sample, so the busy scenes run every layer of every voice.
@@ -115,10 +116,22 @@ void runScene (benchmark::State& state, Scene scene)
 }
 } // namespace
 
-static void BM_ProcessorIdle (benchmark::State& s) { runScene (s, Scene::idle); }
-static void BM_ProcessorOneStrikePerTom (benchmark::State& s) { runScene (s, Scene::onePerTom); }
-static void BM_ProcessorFullPolyphony (benchmark::State& s) { runScene (s, Scene::fullPolyphony); }
-static void BM_ProcessorWorstCase (benchmark::State& s) { runScene (s, Scene::worstCase); }
+static void BM_ProcessorIdle (benchmark::State& s)
+{
+    runScene (s, Scene::idle);
+}
+static void BM_ProcessorOneStrikePerTom (benchmark::State& s)
+{
+    runScene (s, Scene::onePerTom);
+}
+static void BM_ProcessorFullPolyphony (benchmark::State& s)
+{
+    runScene (s, Scene::fullPolyphony);
+}
+static void BM_ProcessorWorstCase (benchmark::State& s)
+{
+    runScene (s, Scene::worstCase);
+}
 
 BENCHMARK (BM_ProcessorIdle)->Arg (64)->Arg (512);
 BENCHMARK (BM_ProcessorOneStrikePerTom)->Arg (64)->Arg (512);

@@ -1,8 +1,8 @@
 #include "common/EditorLink.h"
+#include "common/LoadedSample.h"
+#include "common/RawParameters.h"
 #include "engine/ScheduledHitBuilder.h"
 #include "engine/VoicePool.h"
-#include "common/RawParameters.h"
-#include "common/LoadedSample.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,10 +60,7 @@ struct PoolRig
         pool.startVoice (hit, store.raw(), 0, sample, view, link);
     }
 
-    void render (int start, int length)
-    {
-        pool.render (start, length, scratchPointers.data(), sendPointers.data());
-    }
+    void render (int start, int length) { pool.render (start, length, scratchPointers.data(), sendPointers.data()); }
 
     void endBlock (int blockSize)
     {

@@ -13,7 +13,7 @@ constexpr int ticksPerQuarter = 48;
 // The block's musical timing, built once at the start of every block.
 struct BlockTiming
 {
-    double position = 0.0;          // quarter notes at the block's first sample
+    double position = 0.0; // quarter notes at the block's first sample
     double sampleRate = fallbackSampleRate;
     double tempo = fallbackTempo;
     int beatsPerBar = fallbackBeatsPerBar;

@@ -15,7 +15,7 @@ float dbToGain (float decibels) noexcept
 
 float decayToFloorMultiplier (double decaySamples) noexcept
 {
-    const double dropToFloor = std::pow (10.0, (double) -silenceFloorDb / 20.0);   // 1000 for 60 dB
+    const double dropToFloor = std::pow (10.0, (double) -silenceFloorDb / 20.0); // 1000 for 60 dB
     return (float) std::exp (-std::log (dropToFloor) / decaySamples);
 }
 } // namespace kv

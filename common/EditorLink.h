@@ -16,7 +16,7 @@ namespace kv
 struct EditorLink
 {
     static constexpr int firstStampNote = 36;
-    static constexpr int numStampNotes = 36;    // notes 36 to 71
+    static constexpr int numStampNotes = 36; // notes 36 to 71
 
     // Engine to editor.
     std::array<std::atomic<float>, numToms> sympathyMeter {};

@@ -12,12 +12,12 @@ namespace kv
 // and the voices; immutable once published, apart from the Base64 cache of its embedded form.
 struct LoadedSample
 {
-    juce::AudioBuffer<float> audio;     // every channel of the source, at preparedRate
+    juce::AudioBuffer<float> audio; // every channel of the source, at preparedRate
     double preparedRate = 0.0;
-    float detectedPitch = 0.0f;         // Hz, 0 when none was found
-    juce::String sourcePath;            // empty when it came from embedded data
-    bool truncated = false;             // the source was longer than 3 s and was cut
-    mutable juce::String embeddedText;  // message thread only: cache of the state's "sampleData" text, empty until needed
+    float detectedPitch = 0.0f;        // Hz, 0 when none was found
+    juce::String sourcePath;           // empty when it came from embedded data
+    bool truncated = false;            // the source was longer than 3 s and was cut
+    mutable juce::String embeddedText; // message thread only: cache of the state's "sampleData" text, empty until needed
 
     // The decoded frames as read from the source (after the 3 s cut) and their rate, kept so the
     // sample can be prepared again when the host changes rate. Shared by every preparation of it.

@@ -10,7 +10,7 @@ std::optional<double> parseFiniteNumber (const juce::String& text)
 {
     auto utf8 = text.trim().toStdString();
     if (! utf8.empty() && utf8.front() == '+')
-        utf8.erase (0, 1);      // from_chars reads a minus sign only
+        utf8.erase (0, 1); // from_chars reads a minus sign only
     if (utf8.empty())
         return {};
 

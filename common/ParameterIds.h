@@ -6,6 +6,7 @@ namespace kv
 {
 // Slots of the engine's raw-value table. The order is the order in which the engine takes its
 // pointers; the host order (and every ID, name and range) lives in ParameterTable.cpp.
+// clang-format off
 enum Param : int
 {
     tom1Tune, tom2Tune, tom3Tune,
@@ -29,12 +30,15 @@ enum Param : int
     roomSize, roomPredelay, roomMix, outLevel,
     numParams
 };
+// clang-format on
 
 static_assert (numParams == 83);
 
 // Per-tom slots: tom t (0..2) of a family starts at the family's first slot.
+// clang-format off
 constexpr Param tomTune (int tom) noexcept  { return static_cast<Param> (tom1Tune + tom); }
 constexpr Param tomDecay (int tom) noexcept { return static_cast<Param> (tom1Decay + tom); }
 constexpr Param tomLevel (int tom) noexcept { return static_cast<Param> (tom1Level + tom); }
 constexpr Param tomPan (int tom) noexcept   { return static_cast<Param> (tom1Pan + tom); }
+// clang-format on
 } // namespace kv

@@ -22,8 +22,8 @@ constexpr float presenceCentre = 3464.0f;
 using K = ParamKind;
 constexpr std::span<const char* const> none {};
 
-constexpr ParameterRow F (Param slot, const char* id, const char* name, float lo, float hi, float def,
-                           const char* label = "", float centre = 0.0f)
+constexpr ParameterRow F (Param slot, const char* id, const char* name, float lo, float hi, float def, const char* label = "",
+                          float centre = 0.0f)
 {
     return { slot, id, name, K::floating, lo, hi, def, centre, label, none };
 }
@@ -48,6 +48,7 @@ constexpr ParameterRow B (Param slot, const char* id, const char* name, bool def
     return { slot, id, name, K::boolean, 0.0f, 1.0f, def ? 1.0f : 0.0f, 0.0f, "", none };
 }
 
+// clang-format off
 const std::array<ParameterRow, numParams> table {{
     C (repeatMode, "repeat_mode", "Repeat Mode", repeatModeChoices, 1),
     I (globalSeed, "global_seed", "Global Seed", 0, 9999, 0),
@@ -133,6 +134,7 @@ const std::array<ParameterRow, numParams> table {{
     F (velToTone, "vel_to_tone", "Velocity To Tone", 0, 100, 60, "%"),
     F (velToSkin, "vel_to_skin", "Velocity To Skin", 0, 100, 70, "%"),
 }};
+// clang-format on
 
 // Where each engine slot's row sits in host order, built once from the table itself.
 const std::array<int, numParams>& rowOfSlot()
@@ -143,7 +145,7 @@ const std::array<int, numParams>& rowOfSlot()
         result.fill (-1);
         for (size_t row = 0; row < table.size(); ++row)
         {
-            assert (result[(size_t) table[row].slot] == -1);   // every slot exactly once
+            assert (result[(size_t) table[row].slot] == -1); // every slot exactly once
             result[(size_t) table[row].slot] = (int) row;
         }
         return result;

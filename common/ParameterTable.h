@@ -9,8 +9,8 @@ namespace kv
 {
 enum class ParamKind
 {
-    floating,   // AudioParameterFloat, two-decimal text
-    level,      // AudioParameterFloat of the level family: "-inf" at or below the silence floor
+    floating, // AudioParameterFloat, two-decimal text
+    level,    // AudioParameterFloat of the level family: "-inf" at or below the silence floor
     integer,
     choice,
     boolean
@@ -26,8 +26,8 @@ struct ParameterRow
     ParamKind kind;
     float minValue;
     float maxValue;
-    float defaultValue;     // for a choice its index, for a boolean 0 or 1
-    float skewCentre;       // value at normalised 0.5; 0 keeps the range linear
+    float defaultValue; // for a choice its index, for a boolean 0 or 1
+    float skewCentre;   // value at normalised 0.5; 0 keeps the range linear
     const char* label;
     std::span<const char* const> choices;
 };

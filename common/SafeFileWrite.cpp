@@ -4,8 +4,7 @@
 
 namespace kv
 {
-bool writeFileSafely (const juce::File& target, const std::function<bool (juce::OutputStream&)>& write,
-                      const juce::File& staging)
+bool writeFileSafely (const juce::File& target, const std::function<bool (juce::OutputStream&)>& write, const juce::File& staging)
 {
     if (target == juce::File() || target.isDirectory())
         return false;

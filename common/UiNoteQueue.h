@@ -19,7 +19,7 @@ public:
     {
         int note;
         bool isOn;
-        int velocity;   // 0..127
+        int velocity; // 0..127
     };
 
     static constexpr int32_t pack (int note, bool isOn, int velocity) noexcept
@@ -27,10 +27,7 @@ public:
         return (note & 0xff) | (isOn ? 0x100 : 0) | ((velocity & 0xff) << 16);
     }
 
-    static constexpr Note unpack (int32_t entry) noexcept
-    {
-        return { entry & 0xff, (entry & 0x100) != 0, (entry >> 16) & 0xff };
-    }
+    static constexpr Note unpack (int32_t entry) noexcept { return { entry & 0xff, (entry & 0x100) != 0, (entry >> 16) & 0xff }; }
 
     // Message thread.
     void push (int note, bool isOn, int velocity) noexcept
@@ -46,7 +43,7 @@ public:
     {
         const auto w = writeIndex.load (std::memory_order_acquire);
         auto r = readIndex.load (std::memory_order_relaxed);
-        if (w - r > (uint32_t) capacity)   // the older slots were overwritten by newer entries
+        if (w - r > (uint32_t) capacity) // the older slots were overwritten by newer entries
             r = w - (uint32_t) capacity;
         for (; r != w; ++r)
             handle (unpack (entries[(size_t) (r % capacity)].load (std::memory_order_relaxed)));

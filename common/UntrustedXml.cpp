@@ -63,9 +63,21 @@ int elementDepth (std::string_view text)
         }
 
         const auto rest = text.substr (i);
-        if (rest.starts_with ("<!--"))            { skipPast ("-->"); continue; }
-        if (rest.starts_with ("<![CDATA["))       { skipPast ("]]>"); continue; }
-        if (rest.starts_with ("<?") || rest.starts_with ("<!")) { skipPast (">"); continue; }
+        if (rest.starts_with ("<!--"))
+        {
+            skipPast ("-->");
+            continue;
+        }
+        if (rest.starts_with ("<![CDATA["))
+        {
+            skipPast ("]]>");
+            continue;
+        }
+        if (rest.starts_with ("<?") || rest.starts_with ("<!"))
+        {
+            skipPast (">");
+            continue;
+        }
 
         if (rest.starts_with ("</"))
         {

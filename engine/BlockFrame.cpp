@@ -63,8 +63,8 @@ BlockFrame::HostTransport BlockFrame::readTransport (juce::AudioPlayHead* playHe
     return transport;
 }
 
-bool BlockFrame::process (float* const* channels, int numChannels, int numSamples,
-                          const juce::MidiBuffer& midi, const HostBlock& host) noexcept
+bool BlockFrame::process (float* const* channels, int numChannels, int numSamples, const juce::MidiBuffer& midi,
+                          const HostBlock& host) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
 
@@ -75,7 +75,7 @@ bool BlockFrame::process (float* const* channels, int numChannels, int numSample
         std::fill (channels[c], channels[c] + numSamples, 0.0f);
 
     if (maxBlock <= 0)
-        return false;   // not prepared: silence, and nothing scheduled against an unknown clock
+        return false; // not prepared: silence, and nothing scheduled against an unknown clock
 
     const auto transport = readTransport (host.playHead);
 
@@ -99,8 +99,8 @@ bool BlockFrame::process (float* const* channels, int numChannels, int numSample
     return wantsDeferredTask;
 }
 
-bool BlockFrame::processSlice (float* const* channels, int numChannels, int sliceStart, int n,
-                               const juce::MidiBuffer& midi, const HostBlock& host, const HostTransport& transport) noexcept
+bool BlockFrame::processSlice (float* const* channels, int numChannels, int sliceStart, int n, const juce::MidiBuffer& midi,
+                               const HostBlock& host, const HostTransport& transport) noexcept
 {
     timing.zoneBase = PhrasePlayer::zoneBaseNote (params);
     master.updateCoefficients (params);
@@ -142,9 +142,7 @@ bool BlockFrame::processSlice (float* const* channels, int numChannels, int slic
     phrase.beginBlock (timing, n);
 
     link.uiNotes.drain ([this] (const UiNoteQueue::Note& note)
-    {
-        handleNoteEvent (note.note, note.isOn, (float) note.velocity * midiVelocityScale, 0);
-    });
+                        { handleNoteEvent (note.note, note.isOn, (float) note.velocity * midiVelocityScale, 0); });
 
     // Events outside the host block (a negative position, or one at or past its end) are handled
     // at its first or last sample rather than dropped or scheduled outside it.

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "common/EditorLink.h"
-#include "common/Toms.h"
 #include "common/BlockTiming.h"
+#include "common/EditorLink.h"
+#include "common/RawParameters.h"
+#include "common/Toms.h"
 #include "engine/HitQueue.h"
 #include "engine/SampleView.h"
 #include "engine/Sympathy.h"
@@ -10,7 +11,6 @@
 #include "fx/MasterChain.h"
 #include "phrase/PhrasePlayer.h"
 #include "phrase/StrikeTarget.h"
-#include "common/RawParameters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -22,10 +22,10 @@ namespace kv
 struct HostBlock
 {
     juce::AudioPlayHead* playHead = nullptr;
-    int mainChannels = 2;                               // channels of the main output present in the buffer
-    std::array<int, numToms> tomBusChannel { -1, -1, -1 };  // first buffer channel of each tom output, -1 when off
-    SamplePtr sample;                                   // the current sample, loaded once for the block
-    int fillSeed = -1;                                  // the phrase seed the fills were last built from
+    int mainChannels = 2;                                  // channels of the main output present in the buffer
+    std::array<int, numToms> tomBusChannel { -1, -1, -1 }; // first buffer channel of each tom output, -1 when off
+    SamplePtr sample;                                      // the current sample, loaded once for the block
+    int fillSeed = -1;                                     // the phrase seed the fills were last built from
 };
 
 // The block callback: turns notes into strikes, renders the voices sample-accurately, adds the
@@ -43,8 +43,7 @@ public:
 
     // Processes one host block; a block longer than the prepared maximum is processed in slices of
     // the prepared size. Returns true when the processor's deferred task should run.
-    bool process (float* const* channels, int numChannels, int numSamples,
-                  const juce::MidiBuffer& midi, const HostBlock& host) noexcept;
+    bool process (float* const* channels, int numChannels, int numSamples, const juce::MidiBuffer& midi, const HostBlock& host) noexcept;
 
     int64_t getSampleCounter() const noexcept { return sampleCounter; }
     int32_t getHitCounter() const noexcept { return hitCounter; }
@@ -68,8 +67,8 @@ private:
 
     static HostTransport readTransport (juce::AudioPlayHead* playHead) noexcept;
 
-    bool processSlice (float* const* channels, int numChannels, int sliceStart, int numSamples,
-                       const juce::MidiBuffer& midi, const HostBlock& host, const HostTransport& transport) noexcept;
+    bool processSlice (float* const* channels, int numChannels, int sliceStart, int numSamples, const juce::MidiBuffer& midi,
+                       const HostBlock& host, const HostTransport& transport) noexcept;
 
     void handleNoteEvent (int note, bool isOn, float velocity, int offset) noexcept;
     void strikeTom (int note, int tom, float velocity, int offset) noexcept override;
@@ -87,8 +86,8 @@ private:
     HitQueue queue;
     std::array<HitQueue::DueHit, hitQueueCapacity> dueHits {};
 
-    juce::AudioBuffer<float> tomScratch;    // six channels: tom t left at 2t, right at 2t + 1
-    juce::AudioBuffer<float> sympathySend;  // three channels, one per tom
+    juce::AudioBuffer<float> tomScratch;   // six channels: tom t left at 2t, right at 2t + 1
+    juce::AudioBuffer<float> sympathySend; // three channels, one per tom
     std::array<float*, 2 * numToms> scratchChannels {};
     std::array<float*, numToms> sendChannels {};
 
@@ -98,7 +97,7 @@ private:
     int32_t hitCounter = 0;
     int lastTimingFlag = -1;
     int hostBlockLength = 0;
-    bool voicesRendered = false;    // some voice wrote into the scratch and send channels this slice
+    bool voicesRendered = false; // some voice wrote into the scratch and send channels this slice
 
     // Valid during a slice: the timing the strikes of this slice are placed with.
     BlockTiming timing;

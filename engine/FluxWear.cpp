@@ -14,10 +14,11 @@ struct FluxDimension
 {
     Param manualSwitch;
     Param ownAmount;
-    float shareOfFlux;  // what the global flux gives the dimension when it is not set by hand
+    float shareOfFlux; // what the global flux gives the dimension when it is not set by hand
 };
 
 // In `Deviation` order.
+// clang-format off
 constexpr std::array<FluxDimension, numDeviations> fluxDimensions {{
     { fluxPitchManual,  fluxPitch,  0.55f },
     { fluxDecayManual,  fluxDecay,  0.4f },
@@ -28,6 +29,7 @@ constexpr std::array<FluxDimension, numDeviations> fluxDimensions {{
     { fluxTimingManual, fluxTiming, 1.0f },
     { fluxSkinManual,   fluxSkin,   0.85f },
 }};
+// clang-format on
 
 // Full wear: -60 cents, tone -0.35, decays 20 % shorter, skin +4 dB.
 constexpr float wearPitchCents = -60.0f;
@@ -44,12 +46,20 @@ constexpr float maxToneChange = 0.3f;
 constexpr float maxLevelDb = 4.0f;
 constexpr float maxAttackMs = 8.0f;
 constexpr float maxPanChange = 0.5f;
-constexpr float maxTimingMs = (float) (studioDelaySeconds * 1000.0);     // a STUDIO hit never sounds before it arrived
+constexpr float maxTimingMs = (float) (studioDelaySeconds * 1000.0); // a STUDIO hit never sounds before it arrived
 constexpr float maxSkinChange = 0.3f;
 
 enum Draw : int
 {
-    drawPitch = 1, drawDecay, drawTone, drawLevel, drawAttack, drawPanA, drawPanB, drawTiming, drawSkin
+    drawPitch = 1,
+    drawDecay,
+    drawTone,
+    drawLevel,
+    drawAttack,
+    drawPanA,
+    drawPanB,
+    drawTiming,
+    drawSkin
 };
 
 uint64_t chain (uint64_t h, uint32_t input) noexcept
@@ -66,8 +76,7 @@ FluxAmounts computeFluxAmounts (const RawParameters& params) noexcept
     for (size_t d = 0; d < fluxDimensions.size(); ++d)
     {
         const auto& dimension = fluxDimensions[d];
-        result.amount[d] = params.isOn (dimension.manualSwitch) ? params[dimension.ownAmount] / 100.0f
-                                                                : global * dimension.shareOfFlux;
+        result.amount[d] = params.isOn (dimension.manualSwitch) ? params[dimension.ownAmount] / 100.0f : global * dimension.shareOfFlux;
     }
     return result;
 }
@@ -113,7 +122,7 @@ HitParams drawHitParams (const HitRequest& request, const HitContext& context, u
     const float r3 = fluxDraw (h, drawTone);
     const float r4 = fluxDraw (h, drawLevel);
     const float r5 = fluxDraw (h, drawAttack);
-    const float panDraw = (fluxDraw (h, drawPanA) + fluxDraw (h, drawPanB)) / 2.0f;   // triangular
+    const float panDraw = (fluxDraw (h, drawPanA) + fluxDraw (h, drawPanB)) / 2.0f; // triangular
     const float r8 = fluxDraw (h, drawTiming);
     const float r9 = fluxDraw (h, drawSkin);
 

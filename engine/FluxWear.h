@@ -2,8 +2,8 @@
 
 #include "common/BlockTiming.h"
 #include "common/Deviations.h"
-#include "engine/Hit.h"
 #include "common/RawParameters.h"
+#include "engine/Hit.h"
 
 #include <array>
 #include <cstdint>

@@ -44,7 +44,7 @@ struct ScheduledHit
 {
     static constexpr int64_t consumed = -1;
 
-    int64_t time = consumed;    // absolute sample-counter time; -1 once started
+    int64_t time = consumed; // absolute sample-counter time; -1 once started
     HitRequest request;
     HitParams params;
 };

@@ -30,10 +30,8 @@ int HitQueue::collectDue (int64_t blockStart, int numSamples, std::array<DueHit,
             due[(size_t) numDue++] = { (int) (time - blockStart), index, sequence };
     }
 
-    std::sort (due.begin(), due.begin() + numDue, [] (const DueHit& a, const DueHit& b)
-    {
-        return a.offset != b.offset ? a.offset < b.offset : a.sequence < b.sequence;
-    });
+    std::sort (due.begin(), due.begin() + numDue,
+               [] (const DueHit& a, const DueHit& b) { return a.offset != b.offset ? a.offset < b.offset : a.sequence < b.sequence; });
     return numDue;
 }
 

@@ -15,12 +15,16 @@ class HitQueue
 public:
     struct DueHit
     {
-        int offset;     // sample offset inside the block
-        int slot;       // storage slot of the entry
-        int sequence;   // position in queue order, breaks ties between equal offsets
+        int offset;   // sample offset inside the block
+        int slot;     // storage slot of the entry
+        int sequence; // position in queue order, breaks ties between equal offsets
     };
 
-    void clear() noexcept { head = 0; count = 0; }
+    void clear() noexcept
+    {
+        head = 0;
+        count = 0;
+    }
 
     void push (const ScheduledHit& hit) noexcept;
 
@@ -42,7 +46,7 @@ public:
 
 private:
     std::array<ScheduledHit, hitQueueCapacity> entries {};
-    std::array<ScheduledHit, hitQueueCapacity> scratch {};   // compaction storage, never reallocated
+    std::array<ScheduledHit, hitQueueCapacity> scratch {}; // compaction storage, never reallocated
     int head = 0;
     int count = 0;
 };

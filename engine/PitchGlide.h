@@ -23,9 +23,9 @@ public:
 private:
     // Not side by side: the optimiser would otherwise pack the two running products into one
     // vector register and chain each sample's product behind the other's polynomial.
-    double ratio = 1.0;             // 2^u, the ratio of the next sample
-    double decayPerSample = 0.0;    // r
-    double a = 0.0;                 // -ln 2 x (1 - r) x u: the log of the next change of the ratio
+    double ratio = 1.0;          // 2^u, the ratio of the next sample
+    double decayPerSample = 0.0; // r
+    double a = 0.0;              // -ln 2 x (1 - r) x u: the log of the next change of the ratio
     bool settled = true;
 };
 } // namespace kv

@@ -30,8 +30,7 @@ void SampleLayer::reset() noexcept
     *this = SampleLayer();
 }
 
-void SampleLayer::start (const VoiceSettings& settings, const HitParams& hit, const SampleView& sample,
-                         double sampleRate) noexcept
+void SampleLayer::start (const VoiceSettings& settings, const HitParams& hit, const SampleView& sample, double sampleRate) noexcept
 {
     // Transpose with the tom: relative to the sample's own pitch, or to tom 2 when it has none.
     auto reference = sample.present && sample.detectedPitch > 0.0f ? sample.detectedPitch : settings.sampleReferenceTuneHz;
@@ -81,9 +80,8 @@ void SampleLayer::setupToneFilter (float tone, double sampleRate) noexcept
     bypass = std::abs (g - toneCentre) < toneBypassWidth;
 
     const bool highpass = g > toneCentre;
-    const auto cutoff = highpass
-                          ? highpassBottomHz * std::pow (highpassTopHz / highpassBottomHz, (g - toneCentre) * 2.0f)
-                          : lowpassTopHz * std::pow (lowpassBottomHz / lowpassTopHz, (toneCentre - g) * 2.0f);
+    const auto cutoff = highpass ? highpassBottomHz * std::pow (highpassTopHz / highpassBottomHz, (g - toneCentre) * 2.0f)
+                                 : lowpassTopHz * std::pow (lowpassBottomHz / lowpassTopHz, (toneCentre - g) * 2.0f);
 
     // Set up (and cleared) even when bypassed, so every start leaves the filters in one state.
     for (auto& filter : filters)
@@ -105,8 +103,8 @@ SampleLayer::Output SampleLayer::step() noexcept
     if (finished)
         return {};
 
-    const auto index = (int) position;     // never negative while playing: truncation is the floor
-    const auto weights = lagrangeWeights ((float) (position - (double) index));   // one set for both channels
+    const auto index = (int) position;                                          // never negative while playing: truncation is the floor
+    const auto weights = lagrangeWeights ((float) (position - (double) index)); // one set for both channels
 
     auto left = readInterpolated (leftData, index, weights);
     auto right = rightData != nullptr ? readInterpolated (rightData, index, weights) : left;

@@ -58,9 +58,7 @@ private:
     using Weights = std::array<float, 4>;
     static Weights lagrangeWeights (float t) noexcept
     {
-        return { -t * (t - 1.0f) * (t - 2.0f) / 6.0f,
-                 (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f,
-                 -(t + 1.0f) * t * (t - 2.0f) / 2.0f,
+        return { -t * (t - 1.0f) * (t - 2.0f) / 6.0f, (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f, -(t + 1.0f) * t * (t - 2.0f) / 2.0f,
                  (t + 1.0f) * t * (t - 1.0f) / 6.0f };
     }
     float readInterpolated (const float* data, int index, const Weights& weights) const noexcept;
@@ -74,7 +72,7 @@ private:
     int numFrames = 0;
 
     VoiceEnvelope envelope;
-    std::array<OnePole, 4> filters;     // left 1, left 2, right 1, right 2
+    std::array<OnePole, 4> filters; // left 1, left 2, right 1, right 2
     float gain = 0.0f;
     double position = 0.0;
     double increment = 0.0;

@@ -8,7 +8,7 @@ struct LoadedSample;
 struct SampleView
 {
     const float* left = nullptr;
-    const float* right = nullptr;   // null for a mono sample
+    const float* right = nullptr; // null for a mono sample
     int length = 0;
     float detectedPitch = 0.0f;
     bool present = false;

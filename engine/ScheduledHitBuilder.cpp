@@ -19,12 +19,12 @@ enum RepeatMode : int
 // Velocity shaping: the curve knob moves the exponent from 2 (soft) down to 0.5 (hard).
 constexpr float curveExponentAtZero = 2.0f;
 constexpr float curveExponentRange = 1.5f;
-constexpr float velocityPivot = 0.75f;     // the velocity that leaves tone and skin alone
+constexpr float velocityPivot = 0.75f; // the velocity that leaves tone and skin alone
 constexpr float velocityToneScale = 0.4f;
 constexpr float velocitySkinScale = 0.6f;
 constexpr float minVelocityGain = 0.000001f;
 
-constexpr double barWrap = 4294967296.0;   // bars seed the hash as unsigned 32-bit values
+constexpr double barWrap = 4294967296.0; // bars seed the hash as unsigned 32-bit values
 
 uint32_t barForHash (double bar) noexcept
 {
@@ -45,8 +45,8 @@ VelocityTerms computeVelocityTerms (float velocity, const RawParameters& params)
     return terms;
 }
 
-ScheduledHit makeScheduledHit (int note, int tom, float velocity, int offset, const BlockTiming& timing,
-                               const RawParameters& params, int64_t sampleCounter, int32_t& hitCounter) noexcept
+ScheduledHit makeScheduledHit (int note, int tom, float velocity, int offset, const BlockTiming& timing, const RawParameters& params,
+                               int64_t sampleCounter, int32_t& hitCounter) noexcept
 {
     const double sampleRate = timing.sampleRate > 0.0 ? timing.sampleRate : fallbackSampleRate;
     const int beatsPerBar = timing.beatsPerBar >= 1 ? timing.beatsPerBar : fallbackBeatsPerBar;
@@ -59,8 +59,7 @@ ScheduledHit makeScheduledHit (int note, int tom, float velocity, int offset, co
         position = 0.0;
 
     const double bar = std::floor (position / beatsPerBar);
-    const auto tick = std::clamp (std::llround ((position - bar * beatsPerBar) * ticksPerQuarter),
-                                  0LL, (long long) ticksPerBar - 1);
+    const auto tick = std::clamp (std::llround ((position - bar * beatsPerBar) * ticksPerQuarter), 0LL, (long long) ticksPerBar - 1);
 
     HitRequest request;
     request.bar = barForHash (bar);
@@ -81,9 +80,15 @@ ScheduledHit makeScheduledHit (int note, int tom, float velocity, int offset, co
 
     switch (params.asInt (repeatMode))
     {
-        case repeatLocked:  request.bar = 0; request.hitCount = 0; break;
-        case repeatEvolve:  request.hitCount = 0; break;
-        default:            request.bar = 0; request.hitCount = hitCounter; break;
+        case repeatLocked:
+            request.bar = 0;
+            request.hitCount = 0;
+            break;
+        case repeatEvolve: request.hitCount = 0; break;
+        default:
+            request.bar = 0;
+            request.hitCount = hitCounter;
+            break;
     }
 
     // Wraps instead of overflowing on very long sessions.

@@ -1,9 +1,9 @@
 #include "engine/Sympathy.h"
 
+#include "common/BlockTiming.h"
 #include "common/Decibels.h"
 #include "common/Pitch.h"
 #include "common/Toms.h"
-#include "common/BlockTiming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@ namespace
 constexpr float attackSeconds = 0.001f;
 constexpr float minDecayMs = 40.0f;
 constexpr float noiseCutoffHz = 320.0f;
-constexpr double maxFrequencyRatio = OnePole::maxCutoffRatio;   // resonators are held below Nyquist too
-constexpr float minTuneHz = 1.0f;              // keeps the tuning-distance logarithms finite
-constexpr float gateFloor = 0.000001f;         // 120 dB below full: the stage falls idle
+constexpr double maxFrequencyRatio = OnePole::maxCutoffRatio; // resonators are held below Nyquist too
+constexpr float minTuneHz = 1.0f;                             // keeps the tuning-distance logarithms finite
+constexpr float gateFloor = 0.000001f;                        // 120 dB below full: the stage falls idle
 constexpr float outputScale = 15.0f;
 constexpr uint64_t noiseSeedStride = 40503;
 constexpr uint64_t noiseSeedSalt = 0x53594D50;
@@ -26,7 +26,7 @@ constexpr uint64_t noiseSeedSalt = 0x53594D50;
 constexpr float meterFloorPeak = 0.00001f;
 constexpr float meterSilenceDb = -100.0f;
 constexpr float meterRangeDb = 40.0f;
-constexpr float meterFallShare = 0.2f;         // of the way towards a lower reading, per block
+constexpr float meterFallShare = 0.2f; // of the way towards a lower reading, per block
 
 // The noise restarts from this seed whenever a tom's gate opens anew.
 constexpr uint64_t noiseSeedFor (int tom) noexcept
@@ -90,7 +90,7 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
     for (int t = 0; t < numToms; ++t)
         for (int j = 0; j < numToms; ++j)
             weights[(size_t) t][(size_t) j] = t == j ? 0.0f
-                : 1.0f / (std::abs (std::log2 (tunings[(size_t) t] / tunings[(size_t) j])) + 1.0f);
+                                                     : 1.0f / (std::abs (std::log2 (tunings[(size_t) t] / tunings[(size_t) j])) + 1.0f);
 
     amount = params[sympathyAmount] / 100.0f;
     threshold = dbToGain (params[sympathyThresh]);
@@ -141,7 +141,7 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
     {
         state.gate += (1.0f - state.gate) * attack;
         if (! state.active)
-            state.noise.seed (noiseSeedFor (tom));   // every new opening plays the same noise from its start
+            state.noise.seed (noiseSeedFor (tom)); // every new opening plays the same noise from its start
         state.active = true;
         state.idle = false;
     }
@@ -170,8 +170,7 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
 
     const float ringing = state.fundamental.process (drive, fundamentalCoefficients[(size_t) tom]);
     const float partial = state.detuned.process (drive, detunedCoefficients[(size_t) tom]);
-    out = ((1.0f - tone) * SympathyResonator::damping * ringing + tone * SympathyResonator::damping * partial)
-          * outputScale * amount;
+    out = ((1.0f - tone) * SympathyResonator::damping * ringing + tone * SympathyResonator::damping * partial) * outputScale * amount;
     return true;
 }
 
@@ -189,8 +188,7 @@ void Sympathy::updateMeters (const float* const* send, int numSamples, std::arra
 
         auto& meter = meters[(size_t) t];
         const float current = meter.load (std::memory_order_relaxed);
-        meter.store (target > current ? target : current + (target - current) * meterFallShare,
-                     std::memory_order_relaxed);
+        meter.store (target > current ? target : current + (target - current) * meterFallShare, std::memory_order_relaxed);
     }
 }
 } // namespace kv

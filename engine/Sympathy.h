@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/BlockTiming.h"
+#include "common/RawParameters.h"
+#include "common/Toms.h"
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/SympathyResonator.h"
-#include "common/RawParameters.h"
-#include "common/Toms.h"
 
 #include <array>
 #include <atomic>
@@ -49,9 +49,9 @@ private:
         float follower = 0.0f;
         float gate = 0.0f;
         bool active = false;
-        bool idle = true;       // gate at 0 and every filter state cleared
+        bool idle = true; // gate at 0 and every filter state cleared
         NoiseSource noise;
-        std::array<OnePole, 2> noiseFilters {};      // lowpass at 320 Hz
+        std::array<OnePole, 2> noiseFilters {}; // lowpass at 320 Hz
         SympathyResonator fundamental;
         SympathyResonator detuned;
     };
@@ -64,7 +64,7 @@ private:
     std::array<TomState, numToms> toms {};
 
     // Per-block values.
-    std::array<std::array<float, numToms>, numToms> weights {};   // weights[t][j]: share of tom j's send tom t receives
+    std::array<std::array<float, numToms>, numToms> weights {}; // weights[t][j]: share of tom j's send tom t receives
     std::array<SvfCoefficients, numToms> fundamentalCoefficients {};
     std::array<SvfCoefficients, numToms> detunedCoefficients {};
     std::array<float, numToms> panLeft {};

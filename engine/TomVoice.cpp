@@ -1,8 +1,8 @@
 #include "engine/TomVoice.h"
 
-#include "engine/BodyWaveform.h"
 #include "common/Decibels.h"
 #include "common/Pitch.h"
+#include "engine/BodyWaveform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,9 +39,18 @@ float wrapPhase (float phase) noexcept
 }
 } // namespace
 
-double skinHighpassCutoff (float tone) noexcept { return sweep (skinHighpassLow, skinHighpassHigh, tone); }
-double skinLowpassCutoff (float tone) noexcept  { return sweep (skinLowpassLow, skinLowpassHigh, tone); }
-double stickLowpassCutoff (float snap) noexcept { return sweep (stickLowpassLow, stickLowpassHigh, snap); }
+double skinHighpassCutoff (float tone) noexcept
+{
+    return sweep (skinHighpassLow, skinHighpassHigh, tone);
+}
+double skinLowpassCutoff (float tone) noexcept
+{
+    return sweep (skinLowpassLow, skinLowpassHigh, tone);
+}
+double stickLowpassCutoff (float snap) noexcept
+{
+    return sweep (stickLowpassLow, stickLowpassHigh, snap);
+}
 
 PanGains panGains (float pan) noexcept
 {
@@ -200,8 +209,8 @@ namespace
 {
 // A noise layer: white noise through a chain of one-pole filters, shaped by its envelope.
 template <size_t numFilters>
-int renderFilteredNoise (VoiceEnvelope& envelope, NoiseSource& noise, std::array<OnePole, numFilters>& filters,
-                         float gain, float* out, int n) noexcept
+int renderFilteredNoise (VoiceEnvelope& envelope, NoiseSource& noise, std::array<OnePole, numFilters>& filters, float gain, float* out,
+                         int n) noexcept
 {
     if (envelope.isDone())
     {

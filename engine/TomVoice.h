@@ -90,7 +90,7 @@ private:
         VoiceEnvelope envelope;
         float gain = 0.0f;
         NoiseSource noise;
-        std::array<OnePole, 4> filters;     // two highpass, then two lowpass
+        std::array<OnePole, 4> filters; // two highpass, then two lowpass
 
         int render (float* out, int n) noexcept;
     };
@@ -100,7 +100,7 @@ private:
         VoiceEnvelope envelope;
         float gain = 0.0f;
         NoiseSource noise;
-        std::array<OnePole, 2> filters;     // lowpass
+        std::array<OnePole, 2> filters; // lowpass
 
         int render (float* out, int n) noexcept;
     };
@@ -120,7 +120,7 @@ private:
     Body body;
     Skin skin;
     Stick stick;
-    SampleLayer sample;     // starts with the voice, mixes its own stereo pair, keeps the voice alive while it plays
+    SampleLayer sample; // starts with the voice, mixes its own stereo pair, keeps the voice alive while it plays
 
     float voiceGain = 0.0f;
     PanGains pan { 0.0f, 0.0f };

@@ -14,8 +14,7 @@ int oldestOf (const Slots& slots, Eligible&& eligible) noexcept
 {
     int chosen = -1;
     for (int i = 0; i < (int) slots.size(); ++i)
-        if (eligible (slots[(size_t) i])
-            && (chosen < 0 || slots[(size_t) i].voice.getAge() >= slots[(size_t) chosen].voice.getAge()))
+        if (eligible (slots[(size_t) i]) && (chosen < 0 || slots[(size_t) i].voice.getAge() >= slots[(size_t) chosen].voice.getAge()))
             chosen = i;
     return chosen;
 }
@@ -67,8 +66,8 @@ int VoicePool::chooseFadeVoice() const noexcept
     return oldestOf (fade, [] (const Slot&) { return true; });
 }
 
-int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params, int32_t soloMask,
-                           const SamplePtr& sample, const SampleView& view, EditorLink& link) noexcept
+int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params, int32_t soloMask, const SamplePtr& sample,
+                           const SampleView& view, EditorLink& link) noexcept
 {
     const int tom = std::clamp ((int) hit.request.tom, 0, numToms - 1);
     const int index = chooseMainVoice (tom);

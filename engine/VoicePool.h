@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/EditorLink.h"
+#include "common/RawParameters.h"
 #include "common/SamplePtr.h"
 #include "engine/Hit.h"
 #include "engine/SampleView.h"
 #include "engine/TomVoice.h"
-#include "common/RawParameters.h"
 
 #include <array>
 
@@ -26,8 +26,8 @@ public:
 
     // Starts a voice for a due hit: picks or steals one (handing a stolen sound to a fade voice),
     // applies the solo mask, publishes the hit's deviations into `link`. Returns the main voice used.
-    int startVoice (const ScheduledHit& hit, const RawParameters& params, int32_t soloMask,
-                    const SamplePtr& sample, const SampleView& view, EditorLink& link) noexcept;
+    int startVoice (const ScheduledHit& hit, const RawParameters& params, int32_t soloMask, const SamplePtr& sample, const SampleView& view,
+                    EditorLink& link) noexcept;
 
     // Adds every sounding voice into the tom scratch channels (six: left and right per tom) and the
     // sympathy send channels (three, main voices only; `send` may be null) over [start, start + length).
@@ -52,7 +52,7 @@ private:
     {
         TomVoice voice;
         int tom = freeVoice;
-        SamplePtr sample;   // keeps the sample the voice reads alive
+        SamplePtr sample; // keeps the sample the voice reads alive
     };
 
     int chooseMainVoice (int tom) const noexcept;

@@ -42,7 +42,7 @@ struct VoiceSettings
     float sampleLevelDb = 0.0f;
     bool sampleReverse = false;
     bool sampleFollowTune = false;
-    float sampleReferenceTuneHz = 0.0f;     // tom 2's tune: the reference for a sample without a detected pitch
+    float sampleReferenceTuneHz = 0.0f; // tom 2's tune: the reference for a sample without a detected pitch
 };
 
 // Reads the settings for a strike of `tom` (0..2). A solo that leaves the tom or a layer out

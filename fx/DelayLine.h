@@ -31,8 +31,9 @@ public:
     // output[i] = input delayed by `delay` samples (a delay of 0 copies the input).
     void processPlainDelay (const float* input, float* output, int numSamples) noexcept
     {
-        forEachRun (numSamples, [input, output] (float* write, const float* read, int offset, int count) noexcept
-        {
+        forEachRun (numSamples,
+                    [input, output] (float* write, const float* read, int offset, int count) noexcept
+                    {
             for (int j = 0; j < count; ++j)
             {
                 write[j] = input[offset + j];
@@ -45,8 +46,9 @@ public:
     void processComb (const float* input, float* sum, int numSamples, bool addToSum) noexcept
     {
         const float feedback = coefficient;
-        forEachRun (numSamples, [input, sum, feedback, addToSum] (float* write, const float* read, int offset, int count) noexcept
-        {
+        forEachRun (numSamples,
+                    [input, sum, feedback, addToSum] (float* write, const float* read, int offset, int count) noexcept
+                    {
             for (int j = 0; j < count; ++j)
             {
                 const float delayed = read[j];
@@ -60,8 +62,9 @@ public:
     void processAllpass (float* samples, int numSamples) noexcept
     {
         const float g = coefficient;
-        forEachRun (numSamples, [samples, g] (float* write, const float* read, int offset, int count) noexcept
-        {
+        forEachRun (numSamples,
+                    [samples, g] (float* write, const float* read, int offset, int count) noexcept
+                    {
             for (int j = 0; j < count; ++j)
             {
                 const float input = samples[offset + j];

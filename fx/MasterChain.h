@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/RawParameters.h"
 #include "fx/Drive.h"
 #include "fx/PresencePeak.h"
 #include "fx/RoomReverb.h"
 #include "fx/TiltEq.h"
 #include "fx/TransientShaper.h"
-#include "common/RawParameters.h"
 
 namespace kv
 {

@@ -61,8 +61,7 @@ void TransientShaper::process (float* left, float* right, int numSamples) noexce
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        const float level = right != nullptr ? (std::abs (left[i]) + std::abs (right[i])) * 0.5f
-                                             : std::abs (left[i]);
+        const float level = right != nullptr ? (std::abs (left[i]) + std::abs (right[i])) * 0.5f : std::abs (left[i]);
         fast = follow (fast, level, fastAttack, fastRelease);
         slow = follow (slow, level, slowAttack, slowRelease);
 

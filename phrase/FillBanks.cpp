@@ -1,17 +1,15 @@
 #include "phrase/FillBanks.h"
 
-#include "phrase/FillGenerator.h"
-
 #include "common/ParameterTable.h"
+#include "phrase/FillGenerator.h"
 
 namespace kv
 {
-FillBanks::FillBanks (const RawParameters& parameters) noexcept
-    : params (parameters)
+FillBanks::FillBanks (const RawParameters& parameters) noexcept : params (parameters)
 {
     for (auto& lock : locks)
         lock.store (unlocked);
-    maxPhraseSeed();    // reads the table here, before the audio thread asks
+    maxPhraseSeed(); // reads the table here, before the audio thread asks
 }
 
 void FillBanks::regenerateFills() noexcept
@@ -98,7 +96,7 @@ int FillBanks::maxPhraseSeed() noexcept
 int FillBanks::currentPhraseSeed() const noexcept
 {
     const float value = params[phraseSeed];
-    if (! (value >= 0.0f))     // also catches NaN
+    if (! (value >= 0.0f)) // also catches NaN
         return 0;
     const int maximum = maxPhraseSeed();
     return value >= (float) maximum ? maximum : (int) value;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/RawParameters.h"
 #include "phrase/FillArchetypes.h"
 #include "phrase/FillPattern.h"
-#include "common/RawParameters.h"
 
 #include <array>
 #include <atomic>
@@ -88,10 +88,7 @@ public:
     int claimBankForNewFill() noexcept;
 
     // Pattern of fill `fill` in bank `bank`; both must be in range.
-    const FillPattern& pattern (int bank, int fill) const noexcept
-    {
-        return banks[(size_t) bank][(size_t) fill];
-    }
+    const FillPattern& pattern (int bank, int fill) const noexcept { return banks[(size_t) bank][(size_t) fill]; }
 
 private:
     void updateMask() noexcept;

@@ -19,10 +19,10 @@ constexpr double startWeightMid = 0.34;
 constexpr double startWeightLow = 0.14;
 
 // Main-hit velocity centres and their jitter ranges.
-constexpr int graceVelocity = 56,    graceJitter = 3;
-constexpr int repeatVelocity = 78,   repeatJitter = 6;
-constexpr int ghostVelocity = 68,    ghostJitter = 6;
-constexpr int beatVelocity = 106,    accentJitter = 5;
+constexpr int graceVelocity = 56, graceJitter = 3;
+constexpr int repeatVelocity = 78, repeatJitter = 6;
+constexpr int ghostVelocity = 68, ghostJitter = 6;
+constexpr int beatVelocity = 106, accentJitter = 5;
 constexpr int leadHandVelocity = 94;
 constexpr int offHandVelocity = 82;
 constexpr int finalAccentVelocity = 124;
@@ -35,10 +35,15 @@ constexpr int buildEarlyStep = 12;
 constexpr int buildLateStep = 8;
 
 // Moving the walk: stepping on always weighs 1; spread favours turning back and skipping a tom.
-enum Move : int { stepOn, turnBack, skipTom };     // in the order of their weights
+enum Move : int
+{
+    stepOn,
+    turnBack,
+    skipTom
+}; // in the order of their weights
 constexpr double stepOnWeight = 1.0;
 constexpr double turnBackPerSpread = 0.85, turnBackBase = 0.14;
-constexpr double skipPerSpread = 0.45,     skipBase = 0.05;
+constexpr double skipPerSpread = 0.45, skipBase = 0.05;
 constexpr int maxMoveTries = 8;
 
 // After a turn or a skip that lands on the wrong hand, the old tom is sometimes played once more.
@@ -51,7 +56,7 @@ constexpr uint32_t retryOffset = 136;
 // A fill resolves on the low tom with at most this many hits of its closing run.
 constexpr int maxClosingHitsMoved = 3;
 
-constexpr int runLimitFast = 8;     // for the sixteenth-triplet grid
+constexpr int runLimitFast = 8; // for the sixteenth-triplet grid
 constexpr int runLimit = 6;
 constexpr int fastStepTicks = 8;
 
@@ -79,8 +84,14 @@ struct HitList
 };
 
 // The walk's positions run from 0, the high tom, to 2, the low tom.
-constexpr bool isWalkPosition (int position) noexcept { return position >= 0 && position < numToms; }
-constexpr int tomAt (int position) noexcept { return numToms - 1 - position; }
+constexpr bool isWalkPosition (int position) noexcept
+{
+    return position >= 0 && position < numToms;
+}
+constexpr int tomAt (int position) noexcept
+{
+    return numToms - 1 - position;
+}
 
 // Walks the grid once and leaves the sorted, de-duplicated hits of one attempt in `out`.
 // Returns the grid step in force when the walk ended.
@@ -90,10 +101,10 @@ int walkFill (uint32_t seed, int archetypeIndex, HitList& out) noexcept
     FillRandom random (seed, archetypeIndex);
 
     int position = random.pick (startWeightHigh, startWeightMid, startWeightLow);
-    int direction = 1;         // +1 walks toward the low tom
+    int direction = 1; // +1 walks toward the low tom
     int hand = 0;
     int leadHand = 0;
-    int runLength = 0;         // main hits on the current tom since the last move or rest
+    int runLength = 0; // main hits on the current tom since the last move or rest
     bool repeatOldTom = false;
     int tick = 0;
     int stepTicks = archetype.stepTicks;
@@ -191,8 +202,7 @@ int walkFill (uint32_t seed, int archetypeIndex, HitList& out) noexcept
         if (raw[i].tick < archetype.lengthTicks)
             out.hits[(size_t) out.count++] = raw[i];
 
-    std::stable_sort (out.hits.begin(), out.hits.begin() + out.count,
-                      [] (const FillHit& x, const FillHit& y) { return x.tick < y.tick; });
+    std::stable_sort (out.hits.begin(), out.hits.begin() + out.count, [] (const FillHit& x, const FillHit& y) { return x.tick < y.tick; });
 
     int kept = 0;
     for (int i = 0; i < out.count; ++i)
@@ -250,7 +260,7 @@ void limitRuns (HitList& hits, const FillArchetype& archetype) noexcept
         for (int i = moveFrom; i < moveTo; ++i)
             hits[i].tom = neighbour;
 
-        runStart = moveFrom;    // always beyond the old start, since a run over the limit has at least 7 hits
+        runStart = moveFrom; // always beyond the old start, since a run over the limit has at least 7 hits
     }
 }
 } // namespace

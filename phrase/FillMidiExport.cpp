@@ -1,10 +1,9 @@
 #include "phrase/FillMidiExport.h"
 
+#include "common/BlockTiming.h"
 #include "common/SafeFileWrite.h"
-
 #include "phrase/FillGenerator.h"
 #include "phrase/FillShaping.h"
-#include "common/BlockTiming.h"
 
 #include <cmath>
 
@@ -16,7 +15,7 @@ constexpr int drumChannel = 10;
 constexpr double noteLengthTicks = 6.0;
 constexpr double minHostTempo = 1.0;
 constexpr double microsecondsPerMinute = 60000000.0;
-constexpr int maxTempoMicroseconds = 0xffffff;     // three bytes
+constexpr int maxTempoMicroseconds = 0xffffff; // three bytes
 constexpr int midiFileFormat = 1;
 } // namespace
 
@@ -94,8 +93,8 @@ bool saveFillMidiFile (int archetype, int seed, const FillExportSettings& settin
     return writeFileSafely (target, [&midi] (juce::OutputStream& out) { return midi.writeTo (out, midiFileFormat); });
 }
 
-juce::File writeFillMidiFile (int index, int lastPlayedFill, const FillBanks& banks,
-                              const FillExportSettings& settings, const juce::File& folder)
+juce::File writeFillMidiFile (int index, int lastPlayedFill, const FillBanks& banks, const FillExportSettings& settings,
+                              const juce::File& folder)
 {
     if (index < 0)
         index = lastPlayedFill;

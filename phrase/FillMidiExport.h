@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/RawParameters.h"
 #include "phrase/FillBanks.h"
 #include "phrase/FillPattern.h"
-#include "common/RawParameters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -16,9 +16,9 @@ namespace kv
 
 struct FillExportSettings
 {
-    double tempo = 120.0;           // beats per minute written into the tempo track
-    float swingPercent = 0.0f;      // `phrase_swing`
-    float dynamicsPercent = 70.0f;  // `phrase_dynamics`
+    double tempo = 120.0;          // beats per minute written into the tempo track
+    float swingPercent = 0.0f;     // `phrase_swing`
+    float dynamicsPercent = 70.0f; // `phrase_dynamics`
 };
 
 // The host tempo when it reports one above 1 bpm, else 120.
@@ -50,6 +50,6 @@ juce::File fillExportFolder();
 // lock, else `phrase_seed`), written into `folder` under its export name, replacing an older
 // export of the same name. Returns the file, or an empty File when there is no such fill or the
 // write failed.
-juce::File writeFillMidiFile (int index, int lastPlayedFill, const FillBanks& banks,
-                              const FillExportSettings& settings, const juce::File& folder = fillExportFolder());
+juce::File writeFillMidiFile (int index, int lastPlayedFill, const FillBanks& banks, const FillExportSettings& settings,
+                              const juce::File& folder = fillExportFolder());
 } // namespace kv

@@ -18,9 +18,9 @@ constexpr int fillTomNote (int tom) noexcept
 
 struct FillHit
 {
-    uint16_t tick = 0;      // fill ticks from the start of the fill
-    uint8_t tom = 0;        // 0 LOW, 1 MID, 2 HIGH
-    uint8_t velocity = 0;   // as generated, before swing, dynamics and key velocity
+    uint16_t tick = 0;    // fill ticks from the start of the fill
+    uint8_t tom = 0;      // 0 LOW, 1 MID, 2 HIGH
+    uint8_t velocity = 0; // as generated, before swing, dynamics and key velocity
 };
 
 // A generated fill: hits in ascending tick order.

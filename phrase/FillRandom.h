@@ -26,10 +26,7 @@ public:
     }
 
     // An integer in -range .. range: (2u - 1) * range rounded half to even.
-    int jitter (int range) noexcept
-    {
-        return (int) roundHalfToEven ((2.0 * next() - 1.0) * range);
-    }
+    int jitter (int range) noexcept { return (int) roundHalfToEven ((2.0 * next() - 1.0) * range); }
 
     // Index 0, 1 or 2, chosen with the given weights.
     int pick (double w0, double w1, double w2) noexcept
@@ -41,7 +38,7 @@ public:
         x -= w1;
         if (x < 0.0)
             return 1;
-        return 2;   // also where rounding leaves x just above the last weight
+        return 2; // also where rounding leaves x just above the last weight
     }
 
     // Independent of the floating-point rounding mode.
@@ -59,7 +56,6 @@ public:
 private:
     static constexpr uint64_t archetypeStride = 0x9E37ull;
     static constexpr uint64_t seedOffset = 0x0BF30000ull;
-
 
     uint64_t state;
 };

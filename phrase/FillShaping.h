@@ -10,9 +10,9 @@ namespace kv
 // How `phrase_swing` and `phrase_dynamics` shape a generated fill. Playback and export share
 // these rules so that a dragged-out fill sounds like the played one.
 
-constexpr int swingStepTicks = 12;     // only sixteenth grids swing
-constexpr int swingPairTicks = 24;     // every second sixteenth of each pair is delayed
-constexpr float maxSwingTicks = 4.0f;  // at 100 %
+constexpr int swingStepTicks = 12;    // only sixteenth grids swing
+constexpr int swingPairTicks = 24;    // every second sixteenth of each pair is delayed
+constexpr float maxSwingTicks = 4.0f; // at 100 %
 constexpr float neutralDynamics = 70.0f;
 constexpr float dynamicsCentre = 64.0f;
 constexpr int minVelocity = 1;
@@ -40,7 +40,7 @@ inline float applyDynamics (int velocity, float dynamicsPercent) noexcept
 inline int toMidiVelocity (float velocity) noexcept
 {
     const float rounded = std::round (velocity);
-    if (! (rounded >= (float) minVelocity))     // also catches NaN
+    if (! (rounded >= (float) minVelocity)) // also catches NaN
         return minVelocity;
     return rounded > (float) maxVelocity ? maxVelocity : (int) rounded;
 }

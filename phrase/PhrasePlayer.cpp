@@ -29,7 +29,7 @@ double positionAt (int offset, const BlockTiming& timing) noexcept
 int offsetOf (double position, const BlockTiming& timing, int lastOffset) noexcept
 {
     const double samples = (position - timing.position) * (60.0 / timing.tempo) * timing.sampleRate;
-    if (! (samples >= 0.0))     // also catches NaN
+    if (! (samples >= 0.0)) // also catches NaN
         return 0;
     if (samples >= (double) lastOffset)
         return lastOffset;
@@ -37,10 +37,7 @@ int offsetOf (double position, const BlockTiming& timing, int lastOffset) noexce
 }
 } // namespace
 
-PhrasePlayer::PhrasePlayer (FillBanks& fillBanks, const RawParameters& parameters) noexcept
-    : banks (fillBanks), params (parameters)
-{
-}
+PhrasePlayer::PhrasePlayer (FillBanks& fillBanks, const RawParameters& parameters) noexcept : banks (fillBanks), params (parameters) {}
 
 int PhrasePlayer::zoneBaseNote (const RawParameters& params) noexcept
 {
@@ -78,13 +75,13 @@ double PhrasePlayer::quantise (double position, const BlockTiming& timing) const
     switch (params.asInt (phraseQuantize))
     {
         case quantizeSixteenth: return std::ceil (position * 4.0) * 0.25;
-        case quantizeEighth:    return std::ceil (position * 2.0) * 0.5;
+        case quantizeEighth: return std::ceil (position * 2.0) * 0.5;
         case quantizeBar:
         {
             const double beats = timing.beatsPerBar > 0 ? (double) timing.beatsPerBar : (double) fallbackBeatsPerBar;
             return std::ceil (position / beats) * beats;
         }
-        default:                return position;
+        default: return position;
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/EditorLink.h"
 #include "common/BlockTiming.h"
+#include "common/EditorLink.h"
+#include "common/RawParameters.h"
 #include "phrase/FillBanks.h"
 #include "phrase/StrikeTarget.h"
-#include "common/RawParameters.h"
 
 #include <array>
 
@@ -58,7 +58,7 @@ private:
     {
         int tom;
         float velocity;
-        double position;    // quarter notes
+        double position; // quarter notes
     };
 
     double quantise (double position, const BlockTiming& timing) const noexcept;
@@ -78,7 +78,7 @@ private:
 
     bool havePreviousBlock = false;
     bool previousTransportRunning = false;
-    double previousBlockEnd = 0.0;  // where the previous block's position source ended
+    double previousBlockEnd = 0.0; // where the previous block's position source ended
 
     std::array<DueHit, maxHitsPerCall> due {};
 };

@@ -1,10 +1,10 @@
 #include "plugin/KestravoAudioProcessor.h"
 
-#include "plugin/BusLayout.h"
 #include "common/Latency.h"
 #include "plugin/AutoTune.h"
-#include "plugin/ParameterLayout.h"
+#include "plugin/BusLayout.h"
 #include "plugin/NewPhraseSeed.h"
+#include "plugin/ParameterLayout.h"
 #include "plugin/SampleImport.h"
 #include "presets/KvPresetManager.h"
 
@@ -39,7 +39,10 @@ KestravoAudioProcessor::~KestravoAudioProcessor()
     presetManager.reset();
 }
 
-const juce::String KestravoAudioProcessor::getName() const { return "KESTRAVO"; }
+const juce::String KestravoAudioProcessor::getName() const
+{
+    return "KESTRAVO";
+}
 
 void KestravoAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -75,16 +78,40 @@ void KestravoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         triggerAsyncUpdate();
 }
 
-double KestravoAudioProcessor::getTailLengthSeconds() const { return tailSeconds; }
-bool KestravoAudioProcessor::acceptsMidi() const { return true; }
-bool KestravoAudioProcessor::producesMidi() const { return false; }
-bool KestravoAudioProcessor::isMidiEffect() const { return false; }
+double KestravoAudioProcessor::getTailLengthSeconds() const
+{
+    return tailSeconds;
+}
+bool KestravoAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool KestravoAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool KestravoAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
 
-bool KestravoAudioProcessor::hasEditor() const { return true; }
-int KestravoAudioProcessor::getNumPrograms() { return 1; }
-int KestravoAudioProcessor::getCurrentProgram() { return 0; }
+bool KestravoAudioProcessor::hasEditor() const
+{
+    return true;
+}
+int KestravoAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int KestravoAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void KestravoAudioProcessor::setCurrentProgram (int) {}
-const juce::String KestravoAudioProcessor::getProgramName (int) { return {}; }
+const juce::String KestravoAudioProcessor::getProgramName (int)
+{
+    return {};
+}
 void KestravoAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 int KestravoAudioProcessor::newPhraseSeed (juce::Random& random)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/BlockFrame.h"
 #include "common/EditorLink.h"
-#include "phrase/FillBanks.h"
-#include "phrase/PhrasePlayer.h"
 #include "common/LoadedSample.h"
 #include "common/RawParameters.h"
+#include "engine/BlockFrame.h"
+#include "phrase/FillBanks.h"
+#include "phrase/PhrasePlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,8 +19,7 @@ class KvPresetManager;
 
 // The plug-in instance the host creates: parameters, buses, lifecycle and the deferred task.
 // The block callback itself lives in kv::BlockFrame; this class only wires the parts together.
-class KestravoAudioProcessor : public juce::AudioProcessor,
-                               private juce::AsyncUpdater
+class KestravoAudioProcessor : public juce::AudioProcessor, private juce::AsyncUpdater
 {
 public:
     KestravoAudioProcessor();
@@ -97,7 +96,7 @@ private:
     kv::PhrasePlayer phrasePlayer { fillBanks, raw };
     kv::BlockFrame frame;
     std::atomic<kv::SamplePtr> currentSample;
-    std::vector<kv::SamplePtr> retiredSamples;              // replaced samples voices may still hold
+    std::vector<kv::SamplePtr> retiredSamples; // replaced samples voices may still hold
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessor)
 };

@@ -1,15 +1,13 @@
 // Saving and restoring the instance: the parameter tree's XML with the phrase locks and the
 // sample (embedded or by path) as attributes of its root, in the framework's binary wrapper.
 
-#include "plugin/KestravoAudioProcessor.h"
-
 #include "common/NumberText.h"
-#include "plugin/PhraseLocksText.h"
-#include "plugin/SampleImport.h"
-#include "plugin/SampleEmbedding.h"
 #include "common/UntrustedXml.h"
+#include "plugin/KestravoAudioProcessor.h"
+#include "plugin/PhraseLocksText.h"
+#include "plugin/SampleEmbedding.h"
+#include "plugin/SampleImport.h"
 #include "presets/KvPresetManager.h"
-
 
 namespace
 {
@@ -128,7 +126,7 @@ void KestravoAudioProcessor::restoreSample (const juce::ValueTree& state)
     if (state.hasProperty (sampleDataAttribute))
     {
         if (auto sample = kv::decodeEmbeddedSample (state.getProperty (sampleDataAttribute).toString(),
-                                                     kv::preparationRate (getSampleRate())))
+                                                    kv::preparationRate (getSampleRate())))
             publishSample (std::move (sample));
         return;
     }

@@ -23,8 +23,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& r
             return std::make_unique<juce::AudioParameterFloat> (id, row.name, makeFloatRange (row), row.defaultValue, attributes);
         }
         case K::integer:
-            return std::make_unique<juce::AudioParameterInt> (id, row.name, (int) row.minValue, (int) row.maxValue,
-                                                              (int) row.defaultValue,
+            return std::make_unique<juce::AudioParameterInt> (id, row.name, (int) row.minValue, (int) row.maxValue, (int) row.defaultValue,
                                                               juce::AudioParameterIntAttributes().withLabel (row.label));
         case K::choice:
         {
@@ -33,8 +32,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& r
                 labels.add (choice);
             return std::make_unique<juce::AudioParameterChoice> (id, row.name, labels, (int) row.defaultValue);
         }
-        case K::boolean:
-            return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f);
+        case K::boolean: return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f);
     }
     jassertfalse;
     return {};

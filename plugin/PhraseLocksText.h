@@ -11,7 +11,7 @@ namespace kv
 {
 constexpr int32_t unlockedFill = -1;
 
-using PhraseLocks = std::array<int32_t, numFills>;   // a seed (0 or greater) per fill, or -1
+using PhraseLocks = std::array<int32_t, numFills>; // a seed (0 or greater) per fill, or -1
 
 // "0:1234,5:42": locked fills in ascending order; empty when nothing is locked.
 juce::String formatPhraseLocks (const PhraseLocks& locks);

@@ -23,8 +23,7 @@ constexpr int divisorSearchRadius = 2;
 class Autocorrelation
 {
 public:
-    Autocorrelation (std::vector<double> monoFrames, int framesCompared)
-        : x (std::move (monoFrames)), m (framesCompared)
+    Autocorrelation (std::vector<double> monoFrames, int framesCompared) : x (std::move (monoFrames)), m (framesCompared)
     {
         for (int j = 0; j < m; ++j)
             headEnergy += x[(size_t) j] * x[(size_t) j];
@@ -143,8 +142,7 @@ float detectPitch (const juce::AudioBuffer<float>& audio, double sampleRate)
 
         int candidate = 0;
         double candidateValue = 0.0;
-        for (int lag = std::max (minLag, centre - divisorSearchRadius);
-             lag <= std::min (maxLag, centre + divisorSearchRadius); ++lag)
+        for (int lag = std::max (minLag, centre - divisorSearchRadius); lag <= std::min (maxLag, centre + divisorSearchRadius); ++lag)
         {
             const auto value = r.orZero (lag);
             if (lag > 0 && value > candidateValue)

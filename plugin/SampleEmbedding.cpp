@@ -32,7 +32,7 @@ juce::AudioBuffer<float> mixToMono (const juce::AudioBuffer<float>& audio)
 juce::String makeEmbeddedSampleText (const LoadedSample& sample)
 {
     const int frames = sample.audio.getNumSamples();
-    const auto mono = mixToMono (sample.audio);     // padded with zeros for the interpolator
+    const auto mono = mixToMono (sample.audio); // padded with zeros for the interpolator
 
     juce::AudioBuffer<float> frames48k;
     if (std::abs (sample.preparedRate - embeddedSampleRate) > sameRateTolerance && sample.preparedRate > 0.0)

@@ -32,14 +32,14 @@ bool isUsableRate (double rate, double lowest, double highest) noexcept
 bool isUncompressed (const juce::AudioFormatReader& reader)
 {
     return reader.getFormatName() == juce::WavAudioFormat().getFormatName()
-        || reader.getFormatName() == juce::AiffAudioFormat().getFormatName();
+           || reader.getFormatName() == juce::AiffAudioFormat().getFormatName();
 }
 
 juce::String checkDeclaredLayout (const juce::AudioFormatReader& reader)
 {
     if (reader.numChannels < 1 || reader.numChannels > (unsigned int) maxSampleChannels)
-        return "unsupported channel count " + juce::String (reader.numChannels)
-             + " (1 to " + juce::String (maxSampleChannels) + " are read)";
+        return "unsupported channel count " + juce::String (reader.numChannels) + " (1 to " + juce::String (maxSampleChannels)
+               + " are read)";
 
     if (! isUsableRate (reader.sampleRate, minSourceRate, maxSourceRate))
         return "unsupported sample rate " + juce::String (reader.sampleRate) + " Hz";
@@ -81,9 +81,8 @@ bool looksLikeMpegAudio (juce::InputStream& stream)
         return false;
 
     const bool id3Tag = head[0] == 'I' && head[1] == 'D' && head[2] == '3';
-    const bool frameSync = head[0] == 0xff && (head[1] & 0xe0) == 0xe0
-                        && ((head[1] >> 3) & 0x03) != 0x01     // reserved version
-                        && ((head[1] >> 1) & 0x03) != 0x00;    // reserved layer
+    const bool frameSync = head[0] == 0xff && (head[1] & 0xe0) == 0xe0 && ((head[1] >> 3) & 0x03) != 0x01 // reserved version
+                           && ((head[1] >> 1) & 0x03) != 0x00;                                            // reserved layer
     return id3Tag || frameSync;
 }
 
@@ -140,8 +139,7 @@ bool hasPlayableValues (const juce::AudioBuffer<float>& audio) noexcept
 }
 
 // Reads at most the first 3 seconds of a source, analyses them and prepares them for playback.
-SampleImportResult readSource (std::unique_ptr<juce::AudioFormatReader> reader, double processorRate,
-                               const juce::String& sourcePath)
+SampleImportResult readSource (std::unique_ptr<juce::AudioFormatReader> reader, double processorRate, const juce::String& sourcePath)
 {
     SampleImportResult result;
     result.formatName = reader->getFormatName();
@@ -248,8 +246,7 @@ SamplePtr prepareForRate (const LoadedSample& sample, double processorRate)
 {
     const auto targetRate = preparationRate (processorRate);
     if (sample.sourceAudio == nullptr || sample.sourceAudio->getNumSamples() < 1
-        || ! isUsableRate (sample.sourceRate, minSourceRate, maxSourceRate)
-        || ! isUsableRate (targetRate, minSourceRate, maxPreparedRate))
+        || ! isUsableRate (sample.sourceRate, minSourceRate, maxSourceRate) || ! isUsableRate (targetRate, minSourceRate, maxPreparedRate))
         return {};
 
     auto prepared = std::make_shared<LoadedSample>();
@@ -291,8 +288,7 @@ juce::AudioBuffer<float> resampleAudio (const juce::AudioBuffer<float>& source, 
         interpolator.reset();
         // Past the end of the input the interpolator is fed zeros, however far the ratio makes it
         // read, so the final frames fade into silence as they would over a padded copy.
-        interpolator.process (ratio, source.getReadPointer (ch), output.getWritePointer (ch), outputFrames,
-                              numFrames, 0);
+        interpolator.process (ratio, source.getReadPointer (ch), output.getWritePointer (ch), outputFrames, numFrames, 0);
     }
     return output;
 }

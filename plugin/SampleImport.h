@@ -13,17 +13,17 @@ constexpr int maxSampleChannels = 8;
 constexpr double minSourceRate = 1000.0;
 constexpr double maxSourceRate = 384000.0;
 constexpr double maxPreparedRate = 768000.0;
-constexpr float maxSampleMagnitude = 1000.0f;   // +60 dB full scale
+constexpr float maxSampleMagnitude = 1000.0f; // +60 dB full scale
 
 // What reading a source found, beside the sample prepared from it.
 struct SampleImportResult
 {
-    SamplePtr sample;               // empty when nothing was loaded
-    juce::String error;             // why nothing was loaded; empty on success
-    juce::String formatName;        // the reader's format, once one was found
+    SamplePtr sample;        // empty when nothing was loaded
+    juce::String error;      // why nothing was loaded; empty on success
+    juce::String formatName; // the reader's format, once one was found
     int numChannels = 0;
     double sourceRate = 0.0;
-    juce::int64 sourceFrames = 0;   // length the source declares, before the 3-second cut
+    juce::int64 sourceFrames = 0; // length the source declares, before the 3-second cut
 };
 
 // The rate a sample is prepared for: the processor's rate, or the fallback rate while the

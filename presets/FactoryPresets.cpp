@@ -22,6 +22,7 @@ struct Genre
     std::array<const char*, variantsPerGenre> variants;
 };
 
+// clang-format off
 const std::array<Genre, numFactoryGenres> genres {{
     { "ROCK", { "BIG STAGE", "STADIUM", "GARAGE", "ARENA", "CLOSE MICS", "BRIT KIT", "HARD ROCK", "PUNCH", "LONG TOMS", "OVERDRIVE" } },
     { "METAL", { "MODERN", "THRASH", "DJENT", "BLAST", "DEATH", "CUT", "SCOOP", "TRIGGERED", "DOOM", "SLAM" } },
@@ -34,6 +35,7 @@ const std::array<Genre, numFactoryGenres> genres {{
     { "CINEMATIC", { "TRAILER", "EPIC", "TAIKO", "SLOW BUILD", "WAR DRUMS", "HALL", "DISTANT", "IMPACT", "TENSION", "CHAMBER" } },
     { "INDUSTRIAL", { "FACTORY", "METAL ROOM", "PIPES", "CORROSION", "MACHINE", "SCRAP", "NOISE", "CLANG", "RUST", "FURNACE" } },
 }};
+// clang-format on
 
 // Parameters a genre fixes for all ten of its variants.
 struct GenreConstants
@@ -42,6 +44,7 @@ struct GenreConstants
     double roomPredelay, skinAttack, stickDecay, sympathyThresh, sympathyTone, wear;
 };
 
+// clang-format off
 constexpr std::array<GenreConstants, numFactoryGenres> genreConstants {{
     // ROCK
     { .bodyDetune = 5, .bodyPitchEnv = 9, .bodyPitchTime = 40, .presenceFreq = 3200, .flux = 25, .phraseDynamics = 70,
@@ -84,6 +87,7 @@ constexpr std::array<GenreConstants, numFactoryGenres> genreConstants {{
       .phraseSwing = 0, .roomPredelay = 24, .skinAttack = 0.2, .stickDecay = 5, .sympathyThresh = -34, .sympathyTone = 0.7,
       .wear = 30 },
 }};
+// clang-format on
 
 // The per-genre starting points of the parameters that move with the variant slot.
 struct GenreBase
@@ -93,10 +97,11 @@ struct GenreBase
     double roomMixAtSlot9, drive;
     std::array<double, numToms> tune, decay;
     double skinDecay;
-    bool quietToms;     // the genre pulls every tom level down
-    Slots outLevel;     // dB; set by ear, follows no rule
+    bool quietToms; // the genre pulls every tom level down
+    Slots outLevel; // dB; set by ear, follows no rule
 };
 
+// clang-format off
 constexpr std::array<GenreBase, numFactoryGenres> genreBases {{
     // ROCK
     { .bodyLevel = 0, .bodyShape = 0.2, .presenceGain = 2, .stickSnap = 0.45, .sympathyAmount = 30, .sympathyDecay = 440,
@@ -158,6 +163,7 @@ constexpr std::array<GenreBase, numFactoryGenres> genreBases {{
       .skinDecay = 65.944, .quietToms = true,
       .outLevel = { -19.1, -15.4, -12.41, -10.08, -6.68, -10.67, -5.84, -6.9, -9.9, -8.37 } },
 }};
+// clang-format on
 
 // How the slot-dependent parameters move from variant 0 to variant 9.
 constexpr Slots roomSizeBySlot { 0.09, 0.11, 0.14, 0.18, 0.23, 0.30, 0.38, 0.49, 0.62, 0.80 };
@@ -289,10 +295,8 @@ BuiltTable buildTable()
             for (size_t i = 0; i < row.size(); ++i)
                 values[i] = { parameterRow (row[i].first).id, roundToHundredths (row[i].second) };
 
-            std::sort (values.begin(), values.begin() + (std::ptrdiff_t) row.size(), [] (const PresetValue& a, const PresetValue& b)
-            {
-                return std::strcmp (a.id, b.id) < 0;
-            });
+            std::sort (values.begin(), values.begin() + (std::ptrdiff_t) row.size(),
+                       [] (const PresetValue& a, const PresetValue& b) { return std::strcmp (a.id, b.id) < 0; });
 
             table.rows[r] = { table.names[r].c_str(), values.data(), (int) row.size() };
         }
@@ -311,10 +315,8 @@ const BuiltTable& builtTable()
 const PresetValue* FactoryPreset::find (const char* id) const noexcept
 {
     const auto all = pairs();
-    const auto it = std::lower_bound (all.begin(), all.end(), id, [] (const PresetValue& v, const char* key)
-    {
-        return std::strcmp (v.id, key) < 0;
-    });
+    const auto it = std::lower_bound (all.begin(), all.end(), id,
+                                      [] (const PresetValue& v, const char* key) { return std::strcmp (v.id, key) < 0; });
     return it != all.end() && std::strcmp (it->id, id) == 0 ? &*it : nullptr;
 }
 

@@ -14,7 +14,6 @@ namespace kv
 namespace
 {
 
-
 std::optional<juce::MemoryBlock> readBoundedBytes (const juce::File& file)
 {
     if (! file.existsAsFile())
@@ -83,6 +82,13 @@ bool writePresetDocument (const juce::XmlElement& xml, const juce::File& file)
 
     // The staging file keeps a name of its own that a preset scan never lists.
     const auto staging = file.getSiblingFile (file.getFileName() + ".tmp").getNonexistentSibling (false);
-    return writeFileSafely (file, [&xml] (juce::OutputStream& out) { xml.writeTo (out); return true; }, staging);
+    return writeFileSafely (
+        file,
+        [&xml] (juce::OutputStream& out)
+        {
+        xml.writeTo (out);
+        return true;
+        },
+        staging);
 }
 } // namespace kv

@@ -61,8 +61,9 @@ juce::String describePresetsAsText (const std::vector<UserPreset>& userPresets)
         text << juce::String (index++).paddedLeft (' ', indexColumnWidth) << "  " << preset.name << "\n";
 
     for (const auto& preset : userPresets)
-        text << juce::String (index++).paddedLeft (' ', indexColumnWidth) << "  " << preset.name
-             << "  (" << preset.file.getFullPathName() << ")" << "\n";
+        text << juce::String (index++).paddedLeft (' ', indexColumnWidth) << "  " << preset.name << "  (" << preset.file.getFullPathName()
+             << ")"
+             << "\n";
 
     return text;
 }

@@ -87,13 +87,14 @@ float normalisedValueFor (const juce::RangedAudioParameter& parameter, double va
     return parameter.convertTo0to1 ((float) clamped);
 }
 
-bool differsFromValues (const juce::AudioProcessor& processor, const PresetValueMap& values,
-                        MissingValues missing, bool skipSampleParameters)
+bool differsFromValues (const juce::AudioProcessor& processor, const PresetValueMap& values, MissingValues missing,
+                        bool skipSampleParameters)
 {
     bool differs = false;
 
-    forEachRangedParameter (processor, [&] (const juce::RangedAudioParameter& parameter)
-    {
+    forEachRangedParameter (processor,
+                            [&] (const juce::RangedAudioParameter& parameter)
+                            {
         if (differs || (skipSampleParameters && isSampleParameter (parameter.paramID)))
             return;
 
@@ -119,8 +120,7 @@ PresetValueMap toValueMap (const std::vector<PresetFileValue>& values)
     return map;
 }
 
-juce::ValueTree makeStateFromDocument (const std::vector<PresetFileValue>& values,
-                                       juce::AudioProcessorValueTreeState& tree)
+juce::ValueTree makeStateFromDocument (const std::vector<PresetFileValue>& values, juce::AudioProcessorValueTreeState& tree)
 {
     // The instance's own attributes (its sample, its fill locks) are not part of a sound, so the
     // live ones stay; the identity is set by whoever applies the state.
@@ -131,8 +131,9 @@ juce::ValueTree makeStateFromDocument (const std::vector<PresetFileValue>& value
     const auto map = toValueMap (values);
     int namedParameters = 0;
 
-    forEachRangedParameter (tree.processor, [&] (const juce::RangedAudioParameter& parameter)
-    {
+    forEachRangedParameter (tree.processor,
+                            [&] (const juce::RangedAudioParameter& parameter)
+                            {
         auto normalised = parameter.getDefaultValue();
         if (const auto it = map.find (parameter.paramID); it != map.end())
         {

@@ -16,8 +16,8 @@ constexpr const char* fileIdentityAttribute = "vmPresetFile";
 // The preset identity as the state's root carries it.
 struct PresetIdentity
 {
-    std::optional<int> factoryIndex;    // present only when the attribute holds an integer 0 or greater
-    juce::String filePath;              // empty when absent
+    std::optional<int> factoryIndex; // present only when the attribute holds an integer 0 or greater
+    juce::String filePath;           // empty when absent
 };
 
 PresetIdentity readPresetIdentity (const juce::ValueTree& state);
@@ -40,14 +40,14 @@ using PresetValueMap = std::map<juce::String, double>;
 
 enum class MissingValues
 {
-    unchanged,      // a parameter the map does not name is not compared
-    atDefault       // a parameter the map does not name is expected at its default
+    unchanged, // a parameter the map does not name is not compared
+    atDefault  // a parameter the map does not name is expected at its default
 };
 
 // Whether any of the processor's parameters (optionally skipping the sample ones) sits further
 // than the comparison tolerance from what `values` gives it, in normalised terms.
-bool differsFromValues (const juce::AudioProcessor& processor, const PresetValueMap& values,
-                        MissingValues missing, bool skipSampleParameters);
+bool differsFromValues (const juce::AudioProcessor& processor, const PresetValueMap& values, MissingValues missing,
+                        bool skipSampleParameters);
 
 // A map of the document's values; a later entry for the same ID replaces an earlier one.
 PresetValueMap toValueMap (const std::vector<PresetFileValue>& values);
@@ -56,6 +56,5 @@ PresetValueMap toValueMap (const std::vector<PresetFileValue>& values);
 // than the identity, and one "PARAM" per parameter holding the document's value made legal for
 // that parameter, or the default when the document does not name it. An invalid tree when the
 // document names none of the processor's parameters.
-juce::ValueTree makeStateFromDocument (const std::vector<PresetFileValue>& values,
-                                       juce::AudioProcessorValueTreeState& tree);
+juce::ValueTree makeStateFromDocument (const std::vector<PresetFileValue>& values, juce::AudioProcessorValueTreeState& tree);
 } // namespace kv

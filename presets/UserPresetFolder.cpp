@@ -19,9 +19,8 @@ constexpr const char* reservedFileNameCharacters = "<>:\"|?*";
 
 // Device names Windows reserves whatever extension follows them.
 const juce::StringArray reservedDeviceNames {
-    "CON", "PRN", "AUX", "NUL",
-    "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
-    "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
 };
 
 constexpr size_t maxFileNameBytes = 255;
@@ -33,8 +32,7 @@ bool hasUnstorableCharacter (const juce::String& name)
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
-        if (c < firstPrintableCharacter || c == deleteCharacter
-            || juce::String (reservedFileNameCharacters).containsChar (c))
+        if (c < firstPrintableCharacter || c == deleteCharacter || juce::String (reservedFileNameCharacters).containsChar (c))
             return true;
     }
     return false;
@@ -68,10 +66,8 @@ std::vector<UserPreset> scanUserPresetFolder (const juce::File& folder)
         return presets;
 
     auto files = folder.findChildFiles (juce::File::findFiles, false, presetFileWildcard);
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-    {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
-    });
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b) { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
 
     for (const auto& file : files)
         presets.push_back ({ file.getFileNameWithoutExtension(), file });
@@ -81,9 +77,7 @@ std::vector<UserPreset> scanUserPresetFolder (const juce::File& folder)
 
 std::optional<juce::File> userPresetFileForName (const juce::String& name, const juce::File& folder)
 {
-    const auto cleaned = name.trim()
-                             .replaceCharacter ('/', separatorReplacement)
-                             .replaceCharacter ('\\', separatorReplacement);
+    const auto cleaned = name.trim().replaceCharacter ('/', separatorReplacement).replaceCharacter ('\\', separatorReplacement);
 
     if (cleaned.isEmpty() || hasUnstorableCharacter (cleaned) || isReservedDeviceName (cleaned))
         return {};

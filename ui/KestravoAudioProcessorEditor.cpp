@@ -2,8 +2,7 @@
 
 #include "plugin/KestravoAudioProcessor.h"
 
-KestravoAudioProcessorEditor::KestravoAudioProcessorEditor (KestravoAudioProcessor& owner)
-    : juce::AudioProcessorEditor (owner)
+KestravoAudioProcessorEditor::KestravoAudioProcessorEditor (KestravoAudioProcessor& owner) : juce::AudioProcessorEditor (owner)
 {
     setResizable (false, false);
     setSize (editorWidth, editorHeight);

@@ -2,8 +2,7 @@
 
 namespace kv
 {
-KvPresetSource::KvPresetSource (KvPresetManager& presetManager)
-    : manager (presetManager)
+KvPresetSource::KvPresetSource (KvPresetManager& presetManager) : manager (presetManager)
 {
     manager.onChange = [this]
     {

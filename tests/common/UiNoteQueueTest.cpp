@@ -36,7 +36,7 @@ TEST (UiNoteQueue, FallingBehindLosesOnlyTheOldestEntries)
     {
         kv::UiNoteQueue queue;
         for (int i = 0; i < written; ++i)
-            queue.push (i, i % 2 == 0, 1);    // alternating on and off
+            queue.push (i, i % 2 == 0, 1); // alternating on and off
 
         std::vector<kv::UiNoteQueue::Note> seen;
         queue.drain ([&] (const kv::UiNoteQueue::Note& n) { seen.push_back (n); });

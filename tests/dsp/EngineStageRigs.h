@@ -1,7 +1,6 @@
 #pragma once
 
 #include "StageRig.h"
-
 #include "common/EditorLink.h"
 #include "common/Toms.h"
 #include "engine/OnePole.h"
@@ -12,6 +11,7 @@
 #include "engine/TomVoice.h"
 #include "engine/VoicePool.h"
 #include "engine/VoiceSettings.h"
+
 #include "support/AudioFixtures.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ inline ScheduledHit fullHit (const RawParameters& params, int tom, double sample
 struct OnePoleRig
 {
     static constexpr const char* name = "OnePole";
-    static constexpr float maxGain = 2.0f;      // the lowpass never overshoots; the highpass is the input less it
+    static constexpr float maxGain = 2.0f; // the lowpass never overshoots; the highpass is the input less it
 
     void configure (Extreme extreme)
     {
@@ -84,7 +84,7 @@ struct OnePoleRig
 struct SympathyResonatorRig
 {
     static constexpr const char* name = "SympathyResonator";
-    static constexpr float maxGain = 144.0f;    // at its centre: 12 per band-pass, the last one's input scaled down by 12
+    static constexpr float maxGain = 144.0f; // at its centre: 12 per band-pass, the last one's input scaled down by 12
 
     void configure (Extreme extreme)
     {
@@ -159,7 +159,7 @@ struct SympathyRig : PreparedStageRig<Sympathy>
 struct SampleLayerRig : ParameterRig
 {
     static constexpr const char* name = "SampleLayer";
-    static constexpr float maxGain = 12.0f;     // +6 dB of level, two one-pole highpasses (at most 2 each), interpolation's overshoot
+    static constexpr float maxGain = 12.0f; // +6 dB of level, two one-pole highpasses (at most 2 each), interpolation's overshoot
 
     void prepare (double sampleRate)
     {
@@ -233,8 +233,7 @@ struct VoicePoolRig : ParameterRig
     void strike()
     {
         for (int tom = 0; tom < numToms; ++tom)
-            stage.startVoice (fullHit (store.raw(), tom, rate), store.raw(), 0, sample,
-                              SampleView::of (sample.get()), link);
+            stage.startVoice (fullHit (store.raw(), tom, rate), store.raw(), 0, sample, SampleView::of (sample.get()), link);
     }
 
     // The pool has no reset of its own: preparing it again is what clears every voice.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "StageRig.h"
-
 #include "fx/DelayLine.h"
 #include "fx/Drive.h"
 #include "fx/MasterChain.h"
@@ -20,7 +19,7 @@ namespace kv::test
 struct DriveRig : ParameterRig
 {
     static constexpr const char* name = "Drive";
-    static constexpr float maxGain = 1.0f;      // bypassed it passes the input; driven, full scale stays at full scale
+    static constexpr float maxGain = 1.0f; // bypassed it passes the input; driven, full scale stays at full scale
 
     void prepare (double) {}
     void strike() {}
@@ -38,7 +37,7 @@ struct DriveRig : ParameterRig
 struct TransientShaperRig : PreparedStageRig<TransientShaper>
 {
     static constexpr const char* name = "TransientShaper";
-    static constexpr float maxGain = 8.0f;      // its gain is held within 0..8
+    static constexpr float maxGain = 8.0f; // its gain is held within 0..8
 
     void process (float* left, float* right, int numSamples)
     {
@@ -50,7 +49,7 @@ struct TransientShaperRig : PreparedStageRig<TransientShaper>
 struct TiltEqRig : PreparedStageRig<TiltEq>
 {
     static constexpr const char* name = "TiltEq";
-    static constexpr float maxGain = 4.0f;      // a one-pole split whose bands move 6 dB each way: 2 x (input - low) + low / 2
+    static constexpr float maxGain = 4.0f; // a one-pole split whose bands move 6 dB each way: 2 x (input - low) + low / 2
 
     void process (float* left, float* right, int numSamples)
     {
@@ -62,7 +61,7 @@ struct TiltEqRig : PreparedStageRig<TiltEq>
 struct PresencePeakRig : PreparedStageRig<PresencePeak>
 {
     static constexpr const char* name = "PresencePeak";
-    static constexpr float maxGain = 8.0f;      // 12 dB at its centre, and the ringing of a Q of 0.9 on top
+    static constexpr float maxGain = 8.0f; // 12 dB at its centre, and the ringing of a Q of 0.9 on top
 
     void process (float* left, float* right, int numSamples)
     {
@@ -74,7 +73,7 @@ struct PresencePeakRig : PreparedStageRig<PresencePeak>
 struct RoomReverbRig : PreparedStageRig<RoomReverb>
 {
     static constexpr const char* name = "RoomReverb";
-    static constexpr float maxGain = 8.0f;      // four combs (at most 1 / (1 - 0.85) each) scaled by 0.075, two allpasses (at most 2 each)
+    static constexpr float maxGain = 8.0f; // four combs (at most 1 / (1 - 0.85) each) scaled by 0.075, two allpasses (at most 2 each)
 
     void process (float* left, float* right, int numSamples)
     {
@@ -88,7 +87,7 @@ struct RoomReverbRig : PreparedStageRig<RoomReverb>
 struct DelayLineRig
 {
     static constexpr const char* name = "DelayLine";
-    static constexpr float maxGain = 16.0f;     // the comb at most 1 / (1 - 0.85), the allpass at most 2
+    static constexpr float maxGain = 16.0f; // the comb at most 1 / (1 - 0.85), the allpass at most 2
 
     void configure (Extreme extreme)
     {
@@ -145,8 +144,8 @@ struct MasterChainRig : PreparedStageRig<MasterChain>
 {
     static constexpr const char* name = "MasterChain";
     // The stages in series, the drive at most passing its input, and the output level's 12 dB.
-    static constexpr float maxGain = TransientShaperRig::maxGain * TiltEqRig::maxGain * PresencePeakRig::maxGain
-                                     * RoomReverbRig::maxGain * 4.0f;
+    static constexpr float maxGain = TransientShaperRig::maxGain * TiltEqRig::maxGain * PresencePeakRig::maxGain * RoomReverbRig::maxGain
+                                     * 4.0f;
 
     void process (float* left, float* right, int numSamples)
     {

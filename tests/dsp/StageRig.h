@@ -26,9 +26,9 @@ inline const char* nameOf (Extreme extreme)
 {
     switch (extreme)
     {
-        case Extreme::minimum:                return "every setting at its minimum";
-        case Extreme::maximum:                return "every setting at its maximum";
-        case Extreme::alternating:            return "settings alternately at minimum and maximum";
+        case Extreme::minimum: return "every setting at its minimum";
+        case Extreme::maximum: return "every setting at its maximum";
+        case Extreme::alternating: return "settings alternately at minimum and maximum";
         case Extreme::alternatingFromMaximum: return "settings alternately at maximum and minimum";
     }
     return "";
@@ -39,9 +39,9 @@ constexpr bool atMaximum (Extreme extreme, int index) noexcept
 {
     switch (extreme)
     {
-        case Extreme::minimum:                return false;
-        case Extreme::maximum:                return true;
-        case Extreme::alternating:            return index % 2 == 1;
+        case Extreme::minimum: return false;
+        case Extreme::maximum: return true;
+        case Extreme::alternating: return index % 2 == 1;
         case Extreme::alternatingFromMaximum: return index % 2 == 0;
     }
     return false;

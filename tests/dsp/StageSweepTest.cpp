@@ -25,14 +25,16 @@ namespace kv::test
 {
 namespace
 {
-using Stages = ::testing::Types<DriveRig, TransientShaperRig, TiltEqRig, PresencePeakRig, RoomReverbRig, DelayLineRig,
-                                MasterChainRig, OnePoleRig, SympathyResonatorRig, SympathyRig, SampleLayerRig,
-                                TomVoiceRig, VoicePoolRig>;
+using Stages = ::testing::Types<DriveRig, TransientShaperRig, TiltEqRig, PresencePeakRig, RoomReverbRig, DelayLineRig, MasterChainRig,
+                                OnePoleRig, SympathyResonatorRig, SympathyRig, SampleLayerRig, TomVoiceRig, VoicePoolRig>;
 
 struct StageName
 {
     template <typename Rig>
-    static std::string GetName (int) { return Rig::name; }
+    static std::string GetName (int)
+    {
+        return Rig::name;
+    }
 };
 
 constexpr double sampleRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
@@ -101,14 +103,17 @@ void prepareAt (Rig& rig, Extreme extreme, double rate)
 }
 
 template <typename Rig>
-class StageSweep : public ::testing::Test {};
+class StageSweep : public ::testing::Test
+{
+};
 
 TYPED_TEST_SUITE (StageSweep, Stages, StageName);
 
 TYPED_TEST (StageSweep, SilenceInGivesSilenceOut)
 {
-    forEveryCase ([] (double rate, Extreme extreme, int blockSize)
-    {
+    forEveryCase (
+        [] (double rate, Extreme extreme, int blockSize)
+        {
         TypeParam rig;
         prepareAt (rig, extreme, rate);
 
@@ -121,9 +126,10 @@ TYPED_TEST (StageSweep, SilenceInGivesSilenceOut)
 
 TYPED_TEST (StageSweep, ExtremeSettingsStayFiniteAndBounded)
 {
-    float loudest = 0.0f;     // whether the sweep heard anything at all
-    forEveryCase ([&loudest] (double rate, Extreme extreme, int blockSize)
-    {
+    float loudest = 0.0f; // whether the sweep heard anything at all
+    forEveryCase (
+        [&loudest] (double rate, Extreme extreme, int blockSize)
+        {
         TypeParam rig;
         prepareAt (rig, extreme, rate);
         rig.strike();
@@ -143,8 +149,9 @@ TYPED_TEST (StageSweep, ExtremeSettingsStayFiniteAndBounded)
 // one that never played: nothing of the noise is left anywhere in it.
 TYPED_TEST (StageSweep, ResetLeavesNothingBehind)
 {
-    forEveryCase ([] (double rate, Extreme extreme, int blockSize)
-    {
+    forEveryCase (
+        [] (double rate, Extreme extreme, int blockSize)
+        {
         TypeParam used, fresh;
         prepareAt (used, extreme, rate);
         prepareAt (fresh, extreme, rate);

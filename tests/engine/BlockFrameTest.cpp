@@ -65,13 +65,13 @@ TEST (BlockFrame, TransportReadingAndItsFallbacks)
 TEST (BlockFrame, NotesAreClassifiedOnAnyChannel)
 {
     ProcessorHarness h (48000.0, 512);
-    h.set ("flux", 0.0f);   // no timing flux: every STUDIO strike is exactly 12 ms late
+    h.set ("flux", 0.0f); // no timing flux: every STUDIO strike is exactly 12 ms late
     auto midi = midiOf ({
-        { juce::MidiMessage::noteOn (16, 38, (juce::uint8) 100), 100 },   // strikes tom 2 on channel 16
-        { juce::MidiMessage::noteOn (1, 36, (juce::uint8) 0), 120 },       // velocity 0: a note-off
+        { juce::MidiMessage::noteOn (16, 38, (juce::uint8) 100), 100 }, // strikes tom 2 on channel 16
+        { juce::MidiMessage::noteOn (1, 36, (juce::uint8) 0), 120 },    // velocity 0: a note-off
         { juce::MidiMessage::noteOff (1, 40), 130 },
         { juce::MidiMessage::controllerEvent (1, 7, 100), 140 },
-        { juce::MidiMessage::noteOn (1, 37, (juce::uint8) 90), 150 },     // not a tom
+        { juce::MidiMessage::noteOn (1, 37, (juce::uint8) 90), 150 }, // not a tom
         { juce::MidiMessage::pitchWheel (1, 9000), 160 },
     });
     h.process (512, midi);
@@ -89,7 +89,7 @@ TEST (BlockFrame, NotesAreClassifiedOnAnyChannel)
     EXPECT_EQ (queue.at (0).time, 100 + studioDelayAt48k);
 
     h.process (512);
-    EXPECT_EQ (h.processor.getBlockFrame().hitQueue().size(), 0);    // started at 676 and compacted away
+    EXPECT_EQ (h.processor.getBlockFrame().hitQueue().size(), 0); // started at 676 and compacted away
 }
 
 TEST (BlockFrame, EditorNotesComeFirstInQueueOrder)
@@ -101,7 +101,7 @@ TEST (BlockFrame, EditorNotesComeFirstInQueueOrder)
     link.uiNotes.push (36, true, 64);
 
     auto midi = midiOf ({ { juce::MidiMessage::noteOn (1, 38, (juce::uint8) 100), 0 } });
-    h.process (0, midi);    // an empty block still handles its notes
+    h.process (0, midi); // an empty block still handles its notes
 
     EXPECT_EQ (h.stamp (40), 1);
     EXPECT_EQ (h.stamp (36), 1);
@@ -144,7 +144,7 @@ TEST (BlockFrame, OverlongBlocksAreProcessedInSlices)
 TEST (BlockFrame, BuffersWithFewerChannelsThanTheBusesAreSafe)
 {
     constexpr int blockSize = 256;
-    constexpr int blocksPerLayout = 20;     // the strike starts 12 ms late and rings on
+    constexpr int blocksPerLayout = 20; // the strike starts 12 ms late and rings on
     constexpr float ceiling = 4.0f;
 
     ProcessorHarness h (48000.0, blockSize);
@@ -213,7 +213,7 @@ TEST (BlockFrame, AHeldZoneKeyPlaysItsFillThroughTheStrikes)
     auto& link = h.processor.getEditorLink();
     EXPECT_EQ (link.lastPlayedFill.load(), 0);
     EXPECT_GE (h.processor.getBlockFrame().getHitCounter(), 3);
-    EXPECT_NE (h.stamp (36), 0);                 // every fill ends on the low tom
+    EXPECT_NE (h.stamp (36), 0); // every fill ends on the low tom
 
     // With phrases off the key does nothing at all.
     ProcessorHarness off (48000.0, 512);

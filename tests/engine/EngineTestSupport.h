@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/RawParameters.h"
 #include "engine/Hit.h"
 #include "engine/TomVoice.h"
 #include "engine/VoiceSettings.h"
-#include "common/RawParameters.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -34,12 +34,18 @@ HitContext fullFlux (bool live)
 // it, must never change: a song saved today has to sound the same when it is opened again.
 TEST (HitHash, IsTheSeededChainOfTheStrikesIdentity)
 {
-    struct Golden { uint32_t bar; int32_t tick, note, hitCount; uint32_t seed; uint64_t hash; float draws[3]; };
+    struct Golden
+    {
+        uint32_t bar;
+        int32_t tick, note, hitCount;
+        uint32_t seed;
+        uint64_t hash;
+        float draws[3];
+    };
     const Golden golden[] = {
         { 0, 0, 36, 0, 0, 0xc86d24fc3df4c851ull, { 0.17503678798675537f, -0.8730190992355347f, -0.6548433303833008f } },
         { 3, 96, 38, 0, 1234, 0xc57bbd12b7cda3c2ull, { -0.780888557434082f, -0.12270665168762207f, -0.6492799520492554f } },
-        { 0xffffffffu, 191, 40, 7, 9999, 0xaf50adf0f44cd4dcull,
-          { -0.5878576040267944f, -0.668269157409668f, -0.36613941192626953f } },
+        { 0xffffffffu, 191, 40, 7, 9999, 0xaf50adf0f44cd4dcull, { -0.5878576040267944f, -0.668269157409668f, -0.36613941192626953f } },
     };
 
     for (const auto& g : golden)
@@ -63,8 +69,8 @@ TEST (HitHash, HashesPositionNoteCountAndSeedButNotTomVelocityOrBarPosition)
     EXPECT_EQ (hitHash (changed, 7), h);
 
     std::set<uint64_t> hashes { h };
-    for (auto modify : { +[] (HitRequest& r) { r.bar = 3; }, +[] (HitRequest& r) { r.tick = 49; },
-                         +[] (HitRequest& r) { r.note = 36; }, +[] (HitRequest& r) { r.hitCount = 1; } })
+    for (auto modify : { +[] (HitRequest& r) { r.bar = 3; }, +[] (HitRequest& r) { r.tick = 49; }, +[] (HitRequest& r) { r.note = 36; },
+                         +[] (HitRequest& r) { r.hitCount = 1; } })
     {
         auto r = base;
         modify (r);
@@ -77,7 +83,7 @@ TEST (HitHash, HashesPositionNoteCountAndSeedButNotTomVelocityOrBarPosition)
 TEST (FluxAmounts, ComeFromTheGlobalFluxUnlessSetByHand)
 {
     ParameterStore store;
-    auto amounts = computeFluxAmounts (store.raw());     // flux 25 %
+    auto amounts = computeFluxAmounts (store.raw()); // flux 25 %
 
     const float expected[] = { 0.1375f, 0.1f, 0.1375f, 0.225f, 0.0875f, 0.075f, 0.25f, 0.2125f };
     for (int d = 0; d < numDeviations; ++d)
@@ -175,9 +181,12 @@ TEST (Wear, GrowsOverTheSpanAndThenStays)
     store.set (wear, 100.0f);
     store.set (wearSpan, 32.0f);
 
-    struct Case { float barPosition, w; };
-    for (const auto& c : { Case { 0.0f, 0.0f }, Case { 16.0f, 0.5f }, Case { 32.0f, 1.0f }, Case { 200.0f, 1.0f },
-                           Case { -3.0f, 0.0f }, Case { 8.0f, 0.25f } })
+    struct Case
+    {
+        float barPosition, w;
+    };
+    for (const auto& c : { Case { 0.0f, 0.0f }, Case { 16.0f, 0.5f }, Case { 32.0f, 1.0f }, Case { 200.0f, 1.0f }, Case { -3.0f, 0.0f },
+                           Case { 8.0f, 0.25f } })
     {
         SCOPED_TRACE (c.barPosition);
         const auto terms = computeWear (c.barPosition, store.raw());
@@ -202,10 +211,10 @@ TEST (Wear, ClampsItsAmountAndSpan)
     EXPECT_FLOAT_EQ (computeWear (32.0f, store.raw()).skinDb, 2.0f);
 
     store.set (wear, 250.0f);
-    store.set (wearSpan, 1.0f);     // held at 4 bars
+    store.set (wearSpan, 1.0f); // held at 4 bars
     EXPECT_FLOAT_EQ (computeWear (2.0f, store.raw()).skinDb, 2.0f);
 
-    store.set (wearSpan, 1000.0f);  // held at 128 bars
+    store.set (wearSpan, 1000.0f); // held at 128 bars
     EXPECT_FLOAT_EQ (computeWear (64.0f, store.raw()).skinDb, 2.0f);
 
     store.set (wear, 0.0f);

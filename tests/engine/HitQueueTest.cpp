@@ -21,8 +21,8 @@ TEST (HitQueue, DueHitsComeSortedByOffsetThenQueueOrder)
     queue.push (hitAt (1030, 1));
     queue.push (hitAt (1010, 2));
     queue.push (hitAt (1030, 3));
-    queue.push (hitAt (2000, 4));   // a later block
-    queue.push (hitAt (999, 5));    // before this block
+    queue.push (hitAt (2000, 4)); // a later block
+    queue.push (hitAt (999, 5));  // before this block
 
     std::array<kv::HitQueue::DueHit, kv::hitQueueCapacity> due {};
     const int n = queue.collectDue (1000, 512, due);
@@ -49,8 +49,8 @@ TEST (HitQueue, AFullQueueDropsItsOldestEntry)
         queue.push (hitAt (5000 + i, i));
 
     ASSERT_EQ (queue.size(), kv::hitQueueCapacity);
-    EXPECT_EQ (queue.at (0).request.note, 1);                           // the first one is gone
-    EXPECT_EQ (queue.at (kv::hitQueueCapacity - 1).request.note, 256);  // the newest is last
+    EXPECT_EQ (queue.at (0).request.note, 1);                          // the first one is gone
+    EXPECT_EQ (queue.at (kv::hitQueueCapacity - 1).request.note, 256); // the newest is last
 
     queue.compact();
     EXPECT_EQ (queue.at (0).request.note, 1);

@@ -1,4 +1,5 @@
 #include "plugin/SampleImport.h"
+
 #include "support/AllocationCounter.h"
 #include "support/AudioFixtures.h"
 #include "support/ProcessorHarness.h"
@@ -26,7 +27,8 @@ void fillRandomMidi (juce::MidiBuffer& midi, std::mt19937& random, int blockSize
         const int note = (e % 3 == 0) ? 36 + 2 * (byte (random) % 3) : 60 + byte (random) % 12;
         switch (byte (random) % 5)
         {
-            case 0: case 1: midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + byte (random) % 127)), offset); break;
+            case 0:
+            case 1: midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + byte (random) % 127)), offset); break;
             case 2: midi.addEvent (juce::MidiMessage::noteOff (channel, note), offset); break;
             case 3: midi.addEvent (juce::MidiMessage::controllerEvent (channel, byte (random), byte (random)), offset); break;
             default: midi.addEvent (juce::MidiMessage::pitchWheel (channel, byte (random) * 128), offset); break;
@@ -42,7 +44,13 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 {
     // Defaults run sympathy, drive and the room; `everyStage` also turns on the transient shaper,
     // both EQs and the output gain, and makes every strike ring long enough to steal and fade.
-    struct Scenario { double rate; int maxBlock; bool live; bool everyStage; };
+    struct Scenario
+    {
+        double rate;
+        int maxBlock;
+        bool live;
+        bool everyStage;
+    };
     const Scenario scenarios[] = { { 48000.0, 512, false, false }, { 44100.0, 64, true, true }, { 96000.0, 1024, false, true } };
 
     for (const auto& scenario : scenarios)
@@ -51,11 +59,19 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
         h.set ("timing_mode", scenario.live ? 1.0f : 0.0f);
         if (scenario.everyStage)
         {
-            for (const auto& [id, value] : { std::pair { "trans_attack", 60.0f }, { "trans_sustain", -40.0f }, { "eq_tilt", 4.0f },
-                                             { "eq_presence_gain", 6.0f }, { "out_level", -3.0f }, { "drive", 80.0f },
-                                             { "sympathy_amount", 100.0f }, { "sympathy_thresh", -40.0f },
-                                             { "tom_1_decay", 1500.0f }, { "tom_2_decay", 1500.0f }, { "tom_3_decay", 1500.0f },
-                                             { "phrase_loop", 1.0f }, { "repeat_mode", 2.0f } })
+            for (const auto& [id, value] : { std::pair { "trans_attack", 60.0f },
+                                             { "trans_sustain", -40.0f },
+                                             { "eq_tilt", 4.0f },
+                                             { "eq_presence_gain", 6.0f },
+                                             { "out_level", -3.0f },
+                                             { "drive", 80.0f },
+                                             { "sympathy_amount", 100.0f },
+                                             { "sympathy_thresh", -40.0f },
+                                             { "tom_1_decay", 1500.0f },
+                                             { "tom_2_decay", 1500.0f },
+                                             { "tom_3_decay", 1500.0f },
+                                             { "phrase_loop", 1.0f },
+                                             { "repeat_mode", 2.0f } })
                 h.set (id, value);
         }
         h.reserve (scenario.maxBlock * 3);
@@ -78,8 +94,9 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
         for (int block = 0; block < 400; ++block)
         {
             // Vary the block size, including empty and over-long blocks.
-            const int n = block % 50 == 7 ? 0 : (block % 50 == 9 ? scenario.maxBlock * 3
-                                                                  : std::uniform_int_distribution<int> (1, scenario.maxBlock) (random));
+            const int n = block % 50 == 7 ? 0
+                                          : (block % 50 == 9 ? scenario.maxBlock * 3
+                                                             : std::uniform_int_distribution<int> (1, scenario.maxBlock) (random));
             fillRandomMidi (midi, random, n, block % 20 == 0 ? 64 : 6);
 
             if (block % 13 == 0)

@@ -1,5 +1,6 @@
 #include "engine/SampleLayer.h"
 #include "plugin/PitchDetector.h"
+
 #include "support/AllocationCounter.h"
 #include "support/AudioFixtures.h"
 
@@ -60,8 +61,7 @@ Rendered renderAll (kv::SampleLayer& layer, int limit = 1 << 20)
     return out;
 }
 
-Rendered play (const kv::VoiceSettings& settings, const kv::SamplePtr& sample, const kv::HitParams& hit = {},
-               int limit = 1 << 20)
+Rendered play (const kv::VoiceSettings& settings, const kv::SamplePtr& sample, const kv::HitParams& hit = {}, int limit = 1 << 20)
 {
     kv::SampleLayer layer;
     layer.start (settings, hit, kv::SampleView::of (sample.get()), rate);
@@ -95,7 +95,8 @@ struct ExactCase
     bool reverse;
 };
 
-class SampleLayerUnity : public ::testing::TestWithParam<ExactCase> {};
+class SampleLayerUnity : public ::testing::TestWithParam<ExactCase>
+{};
 
 TEST_P (SampleLayerUnity, PlaysTheFramesExactlyFromTheStartFrame)
 {
@@ -111,7 +112,7 @@ TEST_P (SampleLayerUnity, PlaysTheFramesExactlyFromTheStartFrame)
 
     ASSERT_TRUE (out.finished);
     ASSERT_EQ ((int) out.left.size(), length - startFrame);
-    const int rightChannel = numChannels > 1 ? 1 : 0;    // a mono sample sounds on both sides
+    const int rightChannel = numChannels > 1 ? 1 : 0; // a mono sample sounds on both sides
     for (int n = 0; n < (int) out.left.size(); ++n)
     {
         const int frame = reverse ? length - 1 - startFrame - n : startFrame + n;
@@ -120,9 +121,10 @@ TEST_P (SampleLayerUnity, PlaysTheFramesExactlyFromTheStartFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (StartAndDirection, SampleLayerUnity, ::testing::Values (
-    ExactCase { 1, 0.0f, false }, ExactCase { 2, 0.0f, false }, ExactCase { 2, 10.0f, false },
-    ExactCase { 1, 0.0f, true }, ExactCase { 2, 10.0f, true }));   // reversed: from frame L - 1 - S down to frame 0
+INSTANTIATE_TEST_SUITE_P (StartAndDirection, SampleLayerUnity,
+                          ::testing::Values (ExactCase { 1, 0.0f, false }, ExactCase { 2, 0.0f, false }, ExactCase { 2, 10.0f, false },
+                                             ExactCase { 1, 0.0f, true },
+                                             ExactCase { 2, 10.0f, true })); // reversed: from frame L - 1 - S down to frame 0
 
 //==============================================================================
 struct SpeedCase
@@ -135,7 +137,8 @@ struct SpeedCase
     double expectedSpeed;
 };
 
-class SampleLayerSpeed : public ::testing::TestWithParam<SpeedCase> {};
+class SampleLayerSpeed : public ::testing::TestWithParam<SpeedCase>
+{};
 
 TEST_P (SampleLayerSpeed, TransposesByPitchAndFollowsTheTomsTune)
 {
@@ -157,28 +160,28 @@ TEST_P (SampleLayerSpeed, TransposesByPitchAndFollowsTheTomsTune)
     // Faster playback ends sooner and sounds higher, in the same proportion.
     const auto out = renderAll (layer);
     EXPECT_NEAR ((double) out.left.size(), length / c.expectedSpeed, 1.0);
-    if (toneHz * c.expectedSpeed < 400.0)   // within reach of the pitch detector
+    if (toneHz * c.expectedSpeed < 400.0) // within reach of the pitch detector
     {
         EXPECT_NEAR (kv::detectPitch (asBuffer (out.left), rate), toneHz * c.expectedSpeed, 0.3);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (PitchAndFollow, SampleLayerSpeed, ::testing::Values (
-    SpeedCase { 12.0f, 0.0f, 145.0f, 145.0f, true, 2.0 },
-    SpeedCase { -12.0f, 0.0f, 145.0f, 145.0f, true, 0.5 },
-    SpeedCase { 7.0f, 0.0f, 145.0f, 145.0f, true, std::pow (2.0, 7.0 / 12.0) },
-    SpeedCase { 0.0f, 110.0f, 220.0f, 145.0f, true, 2.0 },          // a 220 Hz tom over a 110 Hz sample
-    SpeedCase { 0.0f, 110.0f, 220.0f, 145.0f, false, 1.0 },         // follow-tune off
-    SpeedCase { 0.0f, 0.0f, 98.0f, 145.0f, true, 98.0 / 145.0 },    // no pitch: relative to tom 2
-    SpeedCase { 0.0f, 0.0f, 72.5f, 0.0f, true, 72.5 },              // no usable reference at all: 1 Hz
-    SpeedCase { -12.0f, 110.0f, 220.0f, 145.0f, true, 1.0 }));      // pitch and follow combine
+INSTANTIATE_TEST_SUITE_P (PitchAndFollow, SampleLayerSpeed,
+                          ::testing::Values (SpeedCase { 12.0f, 0.0f, 145.0f, 145.0f, true, 2.0 },
+                                             SpeedCase { -12.0f, 0.0f, 145.0f, 145.0f, true, 0.5 },
+                                             SpeedCase { 7.0f, 0.0f, 145.0f, 145.0f, true, std::pow (2.0, 7.0 / 12.0) },
+                                             SpeedCase { 0.0f, 110.0f, 220.0f, 145.0f, true, 2.0 },  // a 220 Hz tom over a 110 Hz sample
+                                             SpeedCase { 0.0f, 110.0f, 220.0f, 145.0f, false, 1.0 }, // follow-tune off
+                                             SpeedCase { 0.0f, 0.0f, 98.0f, 145.0f, true, 98.0 / 145.0 }, // no pitch: relative to tom 2
+                                             SpeedCase { 0.0f, 0.0f, 72.5f, 0.0f, true, 72.5 },         // no usable reference at all: 1 Hz
+                                             SpeedCase { -12.0f, 110.0f, 220.0f, 145.0f, true, 1.0 })); // pitch and follow combine
 
 //==============================================================================
 // The tone filter is two cascaded one-poles per side, each 3 dB down at its cutoff.
 double cascadeGainDb (double hz, double cutoffHz, bool highpass)
 {
     const auto ratio = std::tan (juce::MathConstants<double>::pi * hz / rate)
-                     / std::tan (juce::MathConstants<double>::pi * cutoffHz / rate);
+                       / std::tan (juce::MathConstants<double>::pi * cutoffHz / rate);
     const auto single = highpass ? ratio / std::sqrt (1.0 + ratio * ratio) : 1.0 / std::sqrt (1.0 + ratio * ratio);
     return 2.0 * 20.0 * std::log10 (single);
 }
@@ -191,7 +194,8 @@ struct ToneCase
     float hitToneOffset = 0.0f;
 };
 
-class SampleLayerTone : public ::testing::TestWithParam<ToneCase> {};
+class SampleLayerTone : public ::testing::TestWithParam<ToneCase>
+{};
 
 TEST_P (SampleLayerTone, FiltersWithTheOneKnobCurve)
 {
@@ -211,17 +215,18 @@ TEST_P (SampleLayerTone, FiltersWithTheOneKnobCurve)
     EXPECT_EQ (out.left, out.right);
 }
 
-INSTANTIATE_TEST_SUITE_P (Curve, SampleLayerTone, ::testing::Values (
-    ToneCase { 0.5f, 8000.0, 0.0 },                                        // centre: unfiltered
-    ToneCase { 0.50005f, 30.0, 0.0 },                                      // within the dead band
-    ToneCase { 0.0f, 800.0, cascadeGainDb (800.0, 800.0, false) },         // lowpass at 800 Hz
-    ToneCase { 0.0f, 8000.0, cascadeGainDb (8000.0, 800.0, false) },
-    ToneCase { -2.0f, 8000.0, cascadeGainDb (8000.0, 800.0, false) },      // clamped to 0
-    ToneCase { 0.25f, 3794.73, -6.02 },                                    // halfway down: 18 kHz × (800 / 18000)^0.5
-    ToneCase { 1.0f, 2000.0, cascadeGainDb (2000.0, 2000.0, true) },       // highpass at 2 kHz
-    ToneCase { 1.0f, 200.0, cascadeGainDb (200.0, 2000.0, true) },
-    ToneCase { 0.75f, 200.0, -6.02 },                                      // halfway up: 20 Hz × 100^0.5
-    ToneCase { 0.5f, 800.0, cascadeGainDb (800.0, 800.0, false), -0.5f })); // the hit's tone offset counts
+INSTANTIATE_TEST_SUITE_P (Curve, SampleLayerTone,
+                          ::testing::Values (ToneCase { 0.5f, 8000.0, 0.0 },                                // centre: unfiltered
+                                             ToneCase { 0.50005f, 30.0, 0.0 },                              // within the dead band
+                                             ToneCase { 0.0f, 800.0, cascadeGainDb (800.0, 800.0, false) }, // lowpass at 800 Hz
+                                             ToneCase { 0.0f, 8000.0, cascadeGainDb (8000.0, 800.0, false) },
+                                             ToneCase { -2.0f, 8000.0, cascadeGainDb (8000.0, 800.0, false) }, // clamped to 0
+                                             ToneCase { 0.25f, 3794.73, -6.02 }, // halfway down: 18 kHz × (800 / 18000)^0.5
+                                             ToneCase { 1.0f, 2000.0, cascadeGainDb (2000.0, 2000.0, true) }, // highpass at 2 kHz
+                                             ToneCase { 1.0f, 200.0, cascadeGainDb (200.0, 2000.0, true) },
+                                             ToneCase { 0.75f, 200.0, -6.02 }, // halfway up: 20 Hz × 100^0.5
+                                             ToneCase { 0.5f, 800.0, cascadeGainDb (800.0, 800.0, false),
+                                                        -0.5f })); // the hit's tone offset counts
 
 //==============================================================================
 TEST (SampleLayer, DecayEndsTheLayerBeforeTheSampleEnds)
@@ -276,20 +281,26 @@ TEST (SampleLayer, ReadsZerosBeyondBothEnds)
 
     ASSERT_EQ ((int) out.left.size(), 200);
     EXPECT_EQ (out.left[0], 0.5f);
-    EXPECT_FLOAT_EQ (out.left[1], 0.5f * (0.5625f + 0.5625f - 0.0625f));   // y(-1) = 0
+    EXPECT_FLOAT_EQ (out.left[1], 0.5f * (0.5625f + 0.5625f - 0.0625f)); // y(-1) = 0
     for (size_t n = 2; n < 197; ++n)
         ASSERT_NEAR (out.left[n], 0.5f, 1.0e-6f) << n;
-    EXPECT_FLOAT_EQ (out.left[197], 0.5f * (-0.0625f + 0.5625f + 0.5625f));   // y(L) = 0
-    EXPECT_EQ (out.left[198], 0.5f);                                         // the last frame itself
-    EXPECT_FLOAT_EQ (out.left[199], 0.5f * (-0.0625f + 0.5625f));            // y(L) = y(L + 1) = 0
+    EXPECT_FLOAT_EQ (out.left[197], 0.5f * (-0.0625f + 0.5625f + 0.5625f)); // y(L) = 0
+    EXPECT_EQ (out.left[198], 0.5f);                                        // the last frame itself
+    EXPECT_FLOAT_EQ (out.left[199], 0.5f * (-0.0625f + 0.5625f));           // y(L) = y(L + 1) = 0
 }
 
 TEST (SampleLayer, NothingToPlayFinishesAtOnce)
 {
-    const auto audible = makeLoadedSample (makeConstant (0.5f, 480), rate);     // 10 ms
+    const auto audible = makeLoadedSample (makeConstant (0.5f, 480), rate); // 10 ms
     const auto empty = makeLoadedSample (juce::AudioBuffer<float> (1, 0), rate);
 
-    struct Case { const char* what; kv::SamplePtr sample; float startMs; bool reverse; };
+    struct Case
+    {
+        const char* what;
+        kv::SamplePtr sample;
+        float startMs;
+        bool reverse;
+    };
     const Case cases[] = {
         { "no sample", nullptr, 0.0f, false },
         { "an empty sample", empty, 0.0f, false },
@@ -330,27 +341,27 @@ TEST (SampleLayer, RenderWritesRunsAndSaysWhereItFinished)
     layer.start (steady(), {}, kv::SampleView::of (sample.get()), rate);
 
     float left[8], right[8];
-    EXPECT_EQ (layer.render (left, right, 8), 8);         // still sounding after the run
+    EXPECT_EQ (layer.render (left, right, 8), 8); // still sounding after the run
     EXPECT_EQ (left[7], 0.25f);
     EXPECT_EQ (right[7], -0.75f);
 
     std::fill (std::begin (left), std::end (left), 1.0f);
     std::fill (std::begin (right), std::end (right), 1.0f);
-    EXPECT_EQ (layer.render (left, right, 8), 1);         // the last frame is the second of this run
+    EXPECT_EQ (layer.render (left, right, 8), 1); // the last frame is the second of this run
     EXPECT_EQ (left[1], 0.25f);
     EXPECT_EQ (left[2], 0.0f);
     EXPECT_EQ (right[7], 0.0f);
     EXPECT_TRUE (layer.isFinished());
 
-    EXPECT_EQ (layer.render (left, right, 8), -1);        // finished before the run
+    EXPECT_EQ (layer.render (left, right, 8), -1); // finished before the run
 }
 
 TEST (SampleLayer, PlayheadFollowsTheReadPosition)
 {
     const auto sample = makeLoadedSample (makeConstant (0.5f, 4800), rate);
     auto settings = steady();
-    settings.sampleStartMs = 10.0f;           // frame 480
-    settings.samplePitchSemitones = 12.0f;  // two frames per sample
+    settings.sampleStartMs = 10.0f;        // frame 480
+    settings.samplePitchSemitones = 12.0f; // two frames per sample
 
     kv::SampleLayer layer;
     layer.start (settings, {}, kv::SampleView::of (sample.get()), rate);
@@ -433,13 +444,20 @@ TEST (SampleLayer, TheHitsVariationApplies)
 // frame by frame gives, at every speed and direction, through the filter, up to and past its end.
 TEST (SampleLayer, RunsMatchFrameByFrameSteppingExactly)
 {
-    struct Case { float pitch; bool reverse; float tone; float decayMs; float startMs; int channels; int frames; };
+    struct Case
+    {
+        float pitch;
+        bool reverse;
+        float tone;
+        float decayMs;
+        float startMs;
+        int channels;
+        int frames;
+    };
     const Case cases[] = {
-        { 0.0f, false, 0.5f, endlessDecayMs, 0.0f, 1, 3000 },
-        { 7.3f, false, 0.2f, 3000.0f, 0.0f, 2, 4000 },
-        { -11.0f, true, 0.85f, 3000.0f, 5.0f, 2, 2500 },
-        { 23.0f, false, 0.5f, 20.0f, 0.0f, 1, 9000 },      // fast, envelope ends mid-run
-        { -24.0f, true, 0.0f, 3000.0f, 0.0f, 1, 700 },     // slow and reversed over a short sample
+        { 0.0f, false, 0.5f, endlessDecayMs, 0.0f, 1, 3000 }, { 7.3f, false, 0.2f, 3000.0f, 0.0f, 2, 4000 },
+        { -11.0f, true, 0.85f, 3000.0f, 5.0f, 2, 2500 },      { 23.0f, false, 0.5f, 20.0f, 0.0f, 1, 9000 }, // fast, envelope ends mid-run
+        { -24.0f, true, 0.0f, 3000.0f, 0.0f, 1, 700 }, // slow and reversed over a short sample
     };
 
     for (const auto& c : cases)
@@ -461,7 +479,7 @@ TEST (SampleLayer, RunsMatchFrameByFrameSteppingExactly)
         int steppedEnd = -1;
         for (int block = 0; block < 200 && ! (stepped.isFinished() && run.isFinished()); ++block)
         {
-            const int n = 1 + (block * 37) % 200;  // uneven runs, longer and shorter than the layer's own
+            const int n = 1 + (block * 37) % 200; // uneven runs, longer and shorter than the layer's own
             const int runEnd = run.render (runLeft.data(), runRight.data(), n);
             for (int i = 0; i < n; ++i)
             {
@@ -475,7 +493,7 @@ TEST (SampleLayer, RunsMatchFrameByFrameSteppingExactly)
             if (steppedEnd >= 0)
             {
                 EXPECT_EQ (runEnd, steppedEnd);
-                steppedEnd = -2;     // compared once
+                steppedEnd = -2; // compared once
             }
         }
         EXPECT_TRUE (run.isFinished());

@@ -1,5 +1,5 @@
-#include "engine/ScheduledHitBuilder.h"
 #include "common/Latency.h"
+#include "engine/ScheduledHitBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,12 @@ namespace kv
 {
 namespace
 {
-enum RepeatModeChoice { locked = 0, evolve = 1, freeMode = 2 };
+enum RepeatModeChoice
+{
+    locked = 0,
+    evolve = 1,
+    freeMode = 2
+};
 
 struct StrikeFixture : ::testing::Test
 {
@@ -48,7 +53,7 @@ bool sameVariation (const HitParams& a, const HitParams& b)
 
 TEST (VelocityTerms, FollowTheCurveAtItsKeyPoints)
 {
-    ParameterStore store;       // curve 0.5, vel_to_tone 60 %, vel_to_skin 70 %
+    ParameterStore store; // curve 0.5, vel_to_tone 60 %, vel_to_skin 70 %
 
     const auto full = computeVelocityTerms (1.0f, store.raw());
     EXPECT_EQ (full.levelDb, 0.0f);
@@ -78,13 +83,19 @@ TEST_F (StrikeFixture, PlacesTheStrikeInItsBarAndTick)
 {
     store.set (repeatMode, (float) evolve);
 
-    struct Case { double position; int offset; int beats; uint32_t bar; int32_t tick; };
+    struct Case
+    {
+        double position;
+        int offset;
+        int beats;
+        uint32_t bar;
+        int32_t tick;
+    };
     const Case cases[] = {
-        { 8.0, 0, 4, 2, 0 },            // on the bar line
-        { 7.999, 0, 4, 1, 191 },        // rounds up to the bar line, held at the last tick
-        { 9.5, 0, 4, 2, 72 },
-        { 8.0, 12000, 4, 2, 24 },       // half a beat into the block at 120 BPM
-        { 5.99, 0, 3, 1, 143 },         // 3/4: 144 ticks
+        { 8.0, 0, 4, 2, 0 },                               // on the bar line
+        { 7.999, 0, 4, 1, 191 },                           // rounds up to the bar line, held at the last tick
+        { 9.5, 0, 4, 2, 72 },    { 8.0, 12000, 4, 2, 24 }, // half a beat into the block at 120 BPM
+        { 5.99, 0, 3, 1, 143 },                            // 3/4: 144 ticks
         { 6.0, 0, 3, 2, 0 },
     };
 

@@ -1,4 +1,5 @@
 #include "engine/Sympathy.h"
+
 #include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,10 @@ TEST_F (SympathyTest, AStruckTomRingsTheOtherTwoButNotItself)
 
 TEST_F (SympathyTest, CloseTuningsReceiveMoreOfTheSend)
 {
-    struct Case { float sender, receiver, weight; };
+    struct Case
+    {
+        float sender, receiver, weight;
+    };
     const Case cases[] = {
         { 150.0f, 150.0f, 1.0f },
         { 100.0f, 200.0f, 0.5f },
@@ -138,7 +142,13 @@ TEST_F (SympathyTest, ToneChoosesBetweenFundamentalAndDetunedPartial)
     const double fundamental = 150.0;
     const double partial = 150.0 * std::pow (2.0, 7.0 / 12.0);
 
-    struct Case { float tone; double expectedPeak; double strong; double weak; };
+    struct Case
+    {
+        float tone;
+        double expectedPeak;
+        double strong;
+        double weak;
+    };
     const Case cases[] = {
         { 0.0f, fundamental, fundamental, partial },
         { 1.0f, partial, partial, fundamental },
@@ -154,10 +164,10 @@ TEST_F (SympathyTest, ToneChoosesBetweenFundamentalAndDetunedPartial)
         run.send[0] = burst (run.numSamples, run.numSamples, 100.0, 0.5f);
         play (run);
 
-        const auto ringing = kv::test::slice (run.toms[2], 4800);     // once settled
+        const auto ringing = kv::test::slice (run.toms[2], 4800); // once settled
         EXPECT_NEAR (kv::test::peakFrequency (ringing, rate, 80.0, 500.0, 1.0, 5), c.expectedPeak, 3.0);
-        EXPECT_GT (kv::test::toDb (kv::test::toneAmplitude (ringing, c.strong, rate)
-                                   / kv::test::toneAmplitude (ringing, c.weak, rate)), 30.0);
+        EXPECT_GT (kv::test::toDb (kv::test::toneAmplitude (ringing, c.strong, rate) / kv::test::toneAmplitude (ringing, c.weak, rate)),
+                   30.0);
     }
 
     // At tone 0 the detuned resonator contributes nothing at all, whatever its tuning.
@@ -178,13 +188,15 @@ TEST_F (SympathyTest, ToneChoosesBetweenFundamentalAndDetunedPartial)
 
 TEST_F (SympathyTest, ThresholdDecidesWhetherTheGateOpens)
 {
-    struct Case { float thresholdDb; float excitation; bool rings; };
+    struct Case
+    {
+        float thresholdDb;
+        float excitation;
+        bool rings;
+    };
     const Case cases[] = {
-        { 0.0f, 0.9f, false },
-        { 0.0f, 1.5f, true },
-        { -24.0f, 0.9f, true },
-        { -24.0f, 0.05f, false },     // -26 dB
-        { -40.0f, 0.011f, true },     // -39.2 dB
+        { 0.0f, 0.9f, false },    { 0.0f, 1.5f, true }, { -24.0f, 0.9f, true }, { -24.0f, 0.05f, false }, // -26 dB
+        { -40.0f, 0.011f, true },                                                                         // -39.2 dB
     };
 
     setTunings (150.0f, 150.0f, 150.0f);
@@ -205,7 +217,11 @@ TEST_F (SympathyTest, ThresholdDecidesWhetherTheGateOpens)
 
 TEST_F (SympathyTest, AfterTheExcitationStopsFollowerAndGateFall60DbPerDecay)
 {
-    struct Case { float decayMs; float effectiveMs; };
+    struct Case
+    {
+        float decayMs;
+        float effectiveMs;
+    };
     const Case cases[] = { { 500.0f, 500.0f }, { 10.0f, 40.0f } };
 
     setTunings (150.0f, 150.0f, 150.0f);
@@ -237,8 +253,8 @@ TEST_F (SympathyTest, AfterTheExcitationStopsFollowerAndGateFall60DbPerDecay)
         EXPECT_NEAR (follower[(size_t) decaySamples] / follower[0], 0.001f, 0.00002f);
 
         // The gate holds while the follower stays above the threshold, then falls at the same rate.
-        const auto crossing = (size_t) (std::find_if (follower.begin(), follower.end(),
-                                                      [threshold] (float f) { return f < threshold; }) - follower.begin());
+        const auto crossing = (size_t) (std::find_if (follower.begin(), follower.end(), [threshold] (float f) { return f < threshold; })
+                                        - follower.begin());
         ASSERT_GT (crossing, 0u);
         ASSERT_LT (crossing + (size_t) decaySamples, gate.size());
         EXPECT_GT (gate[crossing - 1], 0.99f);
@@ -327,7 +343,10 @@ TEST_F (SympathyTest, PanPlacesTheResonanceLikeAVoice)
 
 TEST_F (SympathyTest, ExtremeSettingsNeverProduceNanOrInfinity)
 {
-    struct Setting { float t1, t2, t3, detune, decay, tone, pan; };
+    struct Setting
+    {
+        float t1, t2, t3, detune, decay, tone, pan;
+    };
     const Setting settings[] = {
         { 60.0f, 400.0f, 60.0f, 12.0f, 0.0f, 1.0f, 1.0f },
         { 400.0f, 400.0f, 400.0f, 12.0f, 1500.0f, 0.0f, -1.0f },

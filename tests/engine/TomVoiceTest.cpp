@@ -2,6 +2,7 @@
 #include "ReferenceVoice.h"
 
 #include "engine/TomVoice.h"
+
 #include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +202,8 @@ TEST_F (VoiceFixture, LevelFallsSixtyDecibelsOverTheDecay)
         const auto out = play (neutralHit());
 
         // 20 ms windows centred 20 ms after the start and one decay time later.
-        const auto window = [&] (double centreMs) { return rms (slice (out.left, (size_t) ((centreMs - 10.0) * 48.0),
-                                                                       (size_t) ((centreMs + 10.0) * 48.0))); };
+        const auto window = [&] (double centreMs)
+        { return rms (slice (out.left, (size_t) ((centreMs - 10.0) * 48.0), (size_t) ((centreMs + 10.0) * 48.0))); };
         EXPECT_NEAR (toDb (window (20.0 + (double) decayMs) / window (20.0)), -60.0, 0.5);
     }
 }
@@ -211,10 +212,13 @@ TEST_F (VoiceFixture, LevelFallsSixtyDecibelsOverTheDecay)
 // (twice its decay time): the layers' envelopes are what decides the voice's life.
 TEST_F (VoiceFixture, LivesUntilItsLongestEnvelopeEnds)
 {
-    struct Case { float tomDecayMs, skinDecayMs, expectedMs; };
+    struct Case
+    {
+        float tomDecayMs, skinDecayMs, expectedMs;
+    };
     const Case cases[] = {
         { 560.0f, 90.0f, 2.0f * 560.0f },
-        { 100.0f, 1200.0f, 2.0f * 1200.0f + 0.5f },   // the skin's 0.5 ms attack comes first
+        { 100.0f, 1200.0f, 2.0f * 1200.0f + 0.5f }, // the skin's 0.5 ms attack comes first
         { 60.0f, 30.0f, 2.0f * 60.0f },
     };
 
@@ -281,7 +285,7 @@ TEST_F (VoiceFixture, FadeCopyFallsLinearlyToSilenceIn3ms)
         SCOPED_TRACE (rate);
         voice.prepare (rate);
         voice.start (settingsFrom (store), neutralHit(), {});
-        renderUntilSilent (voice, 300);     // let it ring a little first
+        renderUntilSilent (voice, 300); // let it ring a little first
 
         TomVoice faded = voice;
         faded.beginFade();

@@ -1,13 +1,13 @@
-#include "engine/BodyWaveform.h"
+#include "ReferenceVoice.h"
+
 #include "common/Decibels.h"
+#include "common/Pitch.h"
+#include "engine/BodyWaveform.h"
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
 #include "engine/PitchGlide.h"
-#include "common/Pitch.h"
 #include "engine/TomVoice.h"
 #include "engine/VoiceEnvelope.h"
-
-#include "ReferenceVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,11 @@ TEST (DbToGain, IsSilentAtTheFloorAndExactAboveIt)
 
 TEST (Pitch, IntervalsGiveTheirFrequencyRatios)
 {
-    struct Case { float semitones; double ratio; };
+    struct Case
+    {
+        float semitones;
+        double ratio;
+    };
     for (const auto c : { Case { 0.0f, 1.0 }, Case { 12.0f, 2.0 }, Case { -12.0f, 0.5 }, Case { 24.0f, 4.0 },
                           Case { 7.0f, 1.4983070768766815 }, Case { -0.5f, 0.9715319411536059 } })
     {
@@ -107,9 +111,13 @@ double measuredGainDb (OnePole filter, double frequency, double rate)
 
 TEST (OnePole, IsThreeDecibelsDownAtItsCutoff)
 {
-    struct Case { double cutoff, rate; bool highpass; };
-    for (const auto& c : { Case { 120.0, 48000.0, true }, Case { 2500.0, 48000.0, false },
-                           Case { 800.0, 44100.0, false }, Case { 2500.0, 96000.0, true } })
+    struct Case
+    {
+        double cutoff, rate;
+        bool highpass;
+    };
+    for (const auto& c :
+         { Case { 120.0, 48000.0, true }, Case { 2500.0, 48000.0, false }, Case { 800.0, 44100.0, false }, Case { 2500.0, 96000.0, true } })
     {
         OnePole filter;
         filter.setup (c.cutoff, c.rate, c.highpass);
@@ -185,9 +193,13 @@ TEST (BodyWaveform, FollowsTheSineAndIsTheExactTriangle)
 // The glide's recurrence against 2^(depth x exp(-t / time) / 12) evaluated directly.
 TEST (PitchGlide, FollowsTheClosedFormAndSettlesOnExactlyOne)
 {
-    struct Case { float depth, timeMs; double rate; };
-    for (const auto& c : { Case { 36.0f, 1.0f, 44100.0 }, Case { 9.0f, 38.0f, 48000.0 },
-                           Case { 24.0f, 120.0f, 96000.0 }, Case { 0.5f, 5.0f, 48000.0 } })
+    struct Case
+    {
+        float depth, timeMs;
+        double rate;
+    };
+    for (const auto& c :
+         { Case { 36.0f, 1.0f, 44100.0 }, Case { 9.0f, 38.0f, 48000.0 }, Case { 24.0f, 120.0f, 96000.0 }, Case { 0.5f, 5.0f, 48000.0 } })
     {
         SCOPED_TRACE (c.depth);
         const float timeSeconds = c.timeMs * 0.001f;

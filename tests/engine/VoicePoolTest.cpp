@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/VoicePool.h"
+
 #include "support/AudioFixtures.h"
 #include "support/SignalMeasure.h"
 
@@ -42,15 +43,9 @@ struct PoolFixture : ::testing::Test
         return hit;
     }
 
-    int strike (int tom, int32_t solo = 0)
-    {
-        return pool.startVoice (hitOn (tom), store.raw(), solo, sample, view, link);
-    }
+    int strike (int tom, int32_t solo = 0) { return pool.startVoice (hitOn (tom), store.raw(), solo, sample, view, link); }
 
-    void render (int length, int start = 0)
-    {
-        pool.render (start, length, scratchPointers.data(), sendPointers.data());
-    }
+    void render (int length, int start = 0) { pool.render (start, length, scratchPointers.data(), sendPointers.data()); }
 
     void clearBuffers()
     {
@@ -88,8 +83,8 @@ struct PoolFixture : ::testing::Test
 
 TEST_F (PoolFixture, TakesTheLowestFreeVoice)
 {
-    store.set (tom1Decay, 60.0f);       // tom 1 rings for 180 ms (its skin is the longest layer)
-    store.set (tom2Decay, 1500.0f);     // tom 2 for 3 s
+    store.set (tom1Decay, 60.0f);   // tom 1 rings for 180 ms (its skin is the longest layer)
+    store.set (tom2Decay, 1500.0f); // tom 2 for 3 s
 
     EXPECT_EQ (strike (0), 0);
     EXPECT_EQ (strike (1), 1);
@@ -111,15 +106,15 @@ TEST_F (PoolFixture, StealsTheOldestVoiceOfTheSameTomElseTheOldestOverall)
 {
     for (int v = 0; v < numMainVoices; ++v)
     {
-        strike (v % 2);     // toms 1 and 2 only, voice 0 the oldest
+        strike (v % 2); // toms 1 and 2 only, voice 0 the oldest
         render (1);
     }
 
-    EXPECT_EQ (strike (1), 1);      // oldest tom 2 voice
+    EXPECT_EQ (strike (1), 1); // oldest tom 2 voice
     EXPECT_EQ (pool.fadeVoiceTom (0), 1);
     EXPECT_EQ (pool.mainVoiceTom (1), 1);
 
-    EXPECT_EQ (strike (2), 0);      // no tom 3 voice: oldest overall
+    EXPECT_EQ (strike (2), 0); // no tom 3 voice: oldest overall
     EXPECT_EQ (pool.fadeVoiceTom (1), 0);
     EXPECT_EQ (pool.mainVoiceTom (0), 2);
     EXPECT_TRUE (pool.fadeVoice (1).isFading());

@@ -1,5 +1,6 @@
 #include "fx/FastTanh.h"
 #include "fx/MasterChain.h"
+
 #include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,12 @@ TEST_F (MasterChainTest, NeutralSettingsPassTheMixThroughBitForBit)
 
 TEST_F (MasterChainTest, DriveGainAndNormaliserKeepFullScaleAtFullScale)
 {
-    struct Case { float drive; float gain; float normaliser; };
+    struct Case
+    {
+        float drive;
+        float gain;
+        float normaliser;
+    };
     const Case cases[] = {
         { 100.0f, 7.943282f, 1.0f },
         { 12.0f, 1.2823f, 1.1667f },
@@ -157,13 +163,15 @@ TEST (FastTanh, FollowsTanhEverywhere)
 
 TEST (TransientShaperGain, StaysWithinZeroAndEight)
 {
-    struct Case { float attack, sustain, fast, slow, expected; };
+    struct Case
+    {
+        float attack, sustain, fast, slow, expected;
+    };
     const Case cases[] = {
-        { 0.0f, 0.0f, 0.7f, 0.2f, 1.0f },
-        { 100.0f, 0.0f, 0.5f, 0.25f, 1.75f },
-        { 100.0f, 100.0f, 4.0f, 1.0f, 8.0f },     // 11 before the limit
-        { -100.0f, 0.0f, 1.0f, 0.0f, 0.0f },      // -2 before the limit
-        { 0.0f, -100.0f, 2.0f, 2.0f, 0.0f },      // -1 before the limit
+        { 0.0f, 0.0f, 0.7f, 0.2f, 1.0f },     { 100.0f, 0.0f, 0.5f, 0.25f, 1.75f },
+        { 100.0f, 100.0f, 4.0f, 1.0f, 8.0f }, // 11 before the limit
+        { -100.0f, 0.0f, 1.0f, 0.0f, 0.0f },  // -2 before the limit
+        { 0.0f, -100.0f, 2.0f, 2.0f, 0.0f },  // -1 before the limit
         { 0.0f, 50.0f, 0.4f, 0.4f, 1.2f },
     };
 
@@ -212,13 +220,14 @@ TEST_F (MasterChainTest, TransientGainOnRealSignalsStaysWithinBounds)
 
 TEST_F (MasterChainTest, TiltRaisesOneEndAndCutsTheOtherByHalfTheTilt)
 {
-    struct Case { float tilt; double frequency; double expectedDb; };
+    struct Case
+    {
+        float tilt;
+        double frequency;
+        double expectedDb;
+    };
     const Case cases[] = {
-        { 12.0f, 30.0, -6.0 },
-        { 12.0f, 15000.0, 6.0 },
-        { -12.0f, 30.0, 6.0 },
-        { -12.0f, 15000.0, -6.0 },
-        { 6.0f, 15000.0, 3.0 },
+        { 12.0f, 30.0, -6.0 }, { 12.0f, 15000.0, 6.0 }, { -12.0f, 30.0, 6.0 }, { -12.0f, 15000.0, -6.0 }, { 6.0f, 15000.0, 3.0 },
     };
 
     for (const auto& c : cases)
@@ -232,7 +241,14 @@ TEST_F (MasterChainTest, TiltRaisesOneEndAndCutsTheOtherByHalfTheTilt)
 
 TEST_F (MasterChainTest, PresencePeakHitsItsGainAtItsFrequencyAndLeavesTheLowsAlone)
 {
-    struct Case { float frequency; float gain; double probe; double expectedDb; double tolerance; };
+    struct Case
+    {
+        float frequency;
+        float gain;
+        double probe;
+        double expectedDb;
+        double tolerance;
+    };
     const Case cases[] = {
         { 3500.0f, 12.0f, 3500.0, 12.0, 0.1 },
         { 3500.0f, -12.0f, 3500.0, -12.0, 0.1 },
@@ -339,7 +355,11 @@ TEST (DelayLine, DelaysAreKeptInsideTheLine)
     kv::DelayLine line;
     line.allocate (100);
 
-    struct Case { int asked; int kept; };
+    struct Case
+    {
+        int asked;
+        int kept;
+    };
     const Case cases[] = { { -5, 0 }, { 0, 0 }, { 37, 37 }, { 99, 99 }, { 100, 99 }, { 1 << 30, 99 } };
     for (const auto& c : cases)
     {
@@ -360,7 +380,8 @@ TEST (DelayLine, DelaysAreKeptInsideTheLine)
                 line.processPlainDelay (input.data() + start, output.data() + start, std::min (runLength, 250 - start));
 
             for (int i = 0; i < 250; ++i)
-                ASSERT_EQ (output[(size_t) i], i == 3 + delay ? 1.0f : 0.0f) << "delay " << delay << ", block " << runLength << ", sample " << i;
+                ASSERT_EQ (output[(size_t) i], i == 3 + delay ? 1.0f : 0.0f)
+                    << "delay " << delay << ", block " << runLength << ", sample " << i;
         }
 }
 
@@ -368,8 +389,9 @@ TEST (DelayLine, DelaysAreKeptInsideTheLine)
 class PlainRoom
 {
 public:
-    PlainRoom (int longLength, int allpassLength)
-        : predelay (longLength), combs (4, Line (longLength)), allpasses (2, Line (allpassLength)) {}
+    PlainRoom (int longLength, int allpassLength) : predelay (longLength), combs (4, Line (longLength)), allpasses (2, Line (allpassLength))
+    {
+    }
 
     float step (float dry, int predelaySamples, const kv::RoomDelays& delays, float mix)
     {
@@ -455,7 +477,11 @@ TEST_F (MasterChainTest, FullRoomMixGivesOnlyTheReverb)
     store.set (kv::roomPredelay, 12.0f);
     const int firstEcho = 576 + 1677;
 
-    struct Case { float mix; float direct; };
+    struct Case
+    {
+        float mix;
+        float direct;
+    };
     const Case cases[] = { { 100.0f, 0.0f }, { 50.0f, 0.5f } };
     for (const auto& c : cases)
     {
@@ -529,7 +555,10 @@ TEST_F (MasterChainTest, MonoOutputIsTheStereoChainWithBothSidesEqual)
 
 TEST_F (MasterChainTest, ExtremeSettingsNeverProduceNanOrInfinity)
 {
-    struct Setting { float drive, attack, sustain, tilt, presenceFreq, presenceGain, size, predelay, mix, out; };
+    struct Setting
+    {
+        float drive, attack, sustain, tilt, presenceFreq, presenceGain, size, predelay, mix, out;
+    };
     const Setting settings[] = {
         { 100.0f, 100.0f, 100.0f, 12.0f, 8000.0f, 12.0f, 1.0f, 80.0f, 100.0f, 12.0f },
         { 0.0f, -100.0f, -100.0f, -12.0f, 1500.0f, -12.0f, 0.0f, 0.0f, 100.0f, -24.0f },
@@ -555,7 +584,7 @@ TEST_F (MasterChainTest, ExtremeSettingsNeverProduceNanOrInfinity)
 
             auto left = makeNoise ((int) rate, 4.0f, 10);
             auto right = makeNoise ((int) rate, 4.0f, 11);
-            left.resize (left.size() * 2, 0.0f);     // and a long silent tail
+            left.resize (left.size() * 2, 0.0f); // and a long silent tail
             right.resize (right.size() * 2, 0.0f);
             run (left, &right);
             EXPECT_TRUE (kv::test::allFinite (left));

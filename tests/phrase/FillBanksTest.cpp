@@ -1,6 +1,6 @@
+#include "common/RawParameters.h"
 #include "phrase/FillBanks.h"
 #include "phrase/FillGenerator.h"
-#include "common/RawParameters.h"
 
 #include "support/FillPatterns.h"
 
@@ -50,7 +50,7 @@ TEST_F (FillBanksTest, RegeneratesOnlyWhenTheSeedMoves)
     EXPECT_FALSE (banks.needsRegeneration());
     expectBankPlays (allSeeds (17));
 
-    setSeed (17.9f);    // truncates to the same seed
+    setSeed (17.9f); // truncates to the same seed
     banks.regenerateFills();
     EXPECT_EQ (banks.lastWrittenBank(), 1);
 
@@ -74,7 +74,7 @@ TEST_F (FillBanksTest, LocksHoldTheirSeedThroughRegenerations)
 
     const int bankBefore = banks.lastWrittenBank();
     banks.setPhraseLock (3, true);
-    EXPECT_NE (banks.lastWrittenBank(), bankBefore);   // a lock change rebuilds at once
+    EXPECT_NE (banks.lastWrittenBank(), bankBefore); // a lock change rebuilds at once
     EXPECT_TRUE (banks.isPhraseLocked (3));
     EXPECT_EQ (banks.getPhraseLock (3), 10);
     EXPECT_EQ (banks.lockMask(), 1u << 3);
@@ -145,8 +145,7 @@ TEST_F (FillBanksTest, RestoredLocksRebuildAtTheNextRegeneration)
 TEST_F (FillBanksTest, PhraseSeedIsReadAsAnIntegerInsideItsRange)
 {
     const std::pair<float, int> cases[] = {
-        { 0.0f, 0 }, { 12.9f, 12 }, { 9999.0f, 9999 }, { 20000.0f, 9999 }, { -3.0f, 0 },
-        { std::numeric_limits<float>::quiet_NaN(), 0 },
+        { 0.0f, 0 }, { 12.9f, 12 }, { 9999.0f, 9999 }, { 20000.0f, 9999 }, { -3.0f, 0 }, { std::numeric_limits<float>::quiet_NaN(), 0 },
     };
     for (const auto& [raw, seed] : cases)
     {
@@ -187,8 +186,9 @@ TEST_F (FillBanksTest, FillHeldWhileAnotherThreadRegeneratesStaysWhole)
 
     std::atomic<bool> done { false };
     std::atomic<int> regenerations { 0 };
-    std::thread regenerator ([&]
-    {
+    std::thread regenerator (
+        [&]
+        {
         for (int i = 0; ! done.load(); ++i)
         {
             setSeed (i % 2 == 0 ? 200.0f : 100.0f);

@@ -13,7 +13,7 @@ namespace
 using kv::test::generated;
 using kv::test::samePattern;
 
-using Hits = std::vector<std::tuple<int, int, int>>;   // (tick, tom, velocity)
+using Hits = std::vector<std::tuple<int, int, int>>; // (tick, tom, velocity)
 
 Hits hitsOf (const kv::FillPattern& pattern)
 {
@@ -26,7 +26,6 @@ Hits hitsOf (const kv::FillPattern& pattern)
     return hits;
 }
 
-
 struct Reference
 {
     uint32_t seed;
@@ -36,6 +35,7 @@ struct Reference
 
 TEST (FillGenerator, ReproducesReferencePatterns)
 {
+    // clang-format off
     const Reference references[] = {
         { 0, 0, { { 0, 0, 103 }, { 24, 1, 89 }, { 72, 0, 124 } } },
         { 0, 1, { { 0, 0, 108 }, { 24, 1, 93 }, { 36, 1, 81 }, { 48, 2, 103 }, { 60, 1, 93 }, { 72, 2, 89 }, { 84, 0, 124 } } },
@@ -46,6 +46,7 @@ TEST (FillGenerator, ReproducesReferencePatterns)
         // The first attempt keeps fewer than three hits; this comes from the retry with seed 237 ^ 136.
         { 237, 0, { { 0, 2, 103 }, { 24, 1, 87 }, { 48, 0, 109 }, { 72, 0, 124 } } },
     };
+    // clang-format on
 
     for (const auto& ref : references)
     {
@@ -77,7 +78,7 @@ TEST (FillGenerator, EveryPatternOfEverySeedKeepsItsShape)
             ASSERT_GE (pattern.count, 3);
             const auto& first = pattern.hits[0];
             const auto& last = pattern.hits[(size_t) pattern.count - 1];
-            ASSERT_EQ (first.tick, 0);   // the first grid step always sounds
+            ASSERT_EQ (first.tick, 0); // the first grid step always sounds
             ASSERT_EQ (last.tom, 0);
             ASSERT_EQ (last.velocity, 124);
 
@@ -106,7 +107,7 @@ TEST (FillGenerator, EveryPatternOfEverySeedKeepsItsShape)
             ASSERT_EQ (last.tick, a.build ? 152 : a.lengthTicks - a.stepTicks);
         }
 
-        EXPECT_LE (worstRetry, 1) << a.name;     // so the padding is never needed either
+        EXPECT_LE (worstRetry, 1) << a.name; // so the padding is never needed either
         EXPECT_LE (longestRun, runLimit) << a.name;
     }
 }

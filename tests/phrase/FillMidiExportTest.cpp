@@ -46,6 +46,7 @@ juce::MidiMessageSequence noteTrackOf (const juce::MidiFile& midi)
     return *read.getTrack (1);
 }
 
+// clang-format off
 const Bytes shortEightSeedZero {
     0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0x00, 0x30,
     0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x0B,
@@ -54,6 +55,7 @@ const Bytes shortEightSeedZero {
     0x00, 0x99, 0x24, 0x67, 0x06, 0x89, 0x24, 0x00, 0x12, 0x99, 0x26, 0x59, 0x06, 0x89, 0x26, 0x00,
     0x2A, 0x99, 0x24, 0x7C, 0x06, 0x89, 0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00,
 };
+// clang-format on
 
 TEST (FillMidiExport, WritesTheShortEightFileByteForByte)
 {
@@ -76,11 +78,11 @@ TEST (FillMidiExport, TempoBytesFollowTheHostTempo)
     };
 
     const Case cases[] = {
-        { 90.0, { 0x0A, 0x2C, 0x2B } },              // 666667 microseconds
-        { std::nullopt, { 0x07, 0xA1, 0x20 } },      // 120 bpm
-        { 1.0, { 0x07, 0xA1, 0x20 } },               // not above 1 bpm: 120
+        { 90.0, { 0x0A, 0x2C, 0x2B } },         // 666667 microseconds
+        { std::nullopt, { 0x07, 0xA1, 0x20 } }, // 120 bpm
+        { 1.0, { 0x07, 0xA1, 0x20 } },          // not above 1 bpm: 120
         { std::numeric_limits<double>::quiet_NaN(), { 0x07, 0xA1, 0x20 } },
-        { 3.0, { 0xFF, 0xFF, 0xFF } },               // 20 s per quarter does not fit: clamped
+        { 3.0, { 0xFF, 0xFF, 0xFF } }, // 20 s per quarter does not fit: clamped
         { 240.0, { 0x03, 0xD0, 0x90 } },
     };
 
@@ -97,10 +99,10 @@ TEST (FillMidiExport, TempoBytesFollowTheHostTempo)
 
 TEST (FillMidiExport, FlamGraceNoteIsCutWhereItsMainHitStarts)
 {
-    const auto pattern = generated (0, 8);     // opens (0, HIGH, 56), then (21, MID, 54), (24, MID, 83)
+    const auto pattern = generated (0, 8); // opens (0, HIGH, 56), then (21, MID, 54), (24, MID, 83)
     const auto track = noteTrackOf (kv::makeFillMidiFile (pattern, 8, {}));
 
-    std::vector<std::tuple<int, bool, int>> mid;    // (tick, on, velocity) of note 38 up to tick 30
+    std::vector<std::tuple<int, bool, int>> mid; // (tick, on, velocity) of note 38 up to tick 30
     for (const auto* event : track)
     {
         const auto& m = event->message;
@@ -145,7 +147,7 @@ TEST (FillMidiExport, NotesMatchThePlayedFillWithoutTheKeyVelocity)
         kv::PhrasePlayer player (banks, store.raw());
         Recorder recorder;
         kv::BlockTiming timing;
-        timing.sampleRate = 48000.0;    // 500 samples per fill tick at 120 bpm
+        timing.sampleRate = 48000.0; // 500 samples per fill tick at 120 bpm
         const int blockLength = 10 * 24000;
         player.beginBlock (timing, blockLength);
         player.noteOn (timing.zoneBase + fill, 100.0f / 127.0f, 0, timing);
@@ -160,7 +162,7 @@ TEST (FillMidiExport, NotesMatchThePlayedFillWithoutTheKeyVelocity)
 
         EXPECT_EQ (exported, recorder.played);
         ASSERT_FALSE (exported.empty());
-        EXPECT_EQ (std::get<2> (exported.back()), 127);     // the closing 124, spread by dynamics 100
+        EXPECT_EQ (std::get<2> (exported.back()), 127); // the closing 124, spread by dynamics 100
     }
 }
 
@@ -191,7 +193,7 @@ struct FillDragTest : ::testing::Test
 
 TEST_F (FillDragTest, LockedFillCarriesItsLockSeed)
 {
-    banks.setPhraseLock (7, true);     // locked to 77
+    banks.setPhraseLock (7, true); // locked to 77
     store.set (kv::phraseSeed, 1234.0f);
     banks.regenerateFills();
 
@@ -200,7 +202,7 @@ TEST_F (FillDragTest, LockedFillCarriesItsLockSeed)
     EXPECT_EQ (bytesOf (locked), bytesOf (kv::makeFillMidiFile (generated (77, 7), 7, { 120.0, 0.0f, 70.0f })));
 
     EXPECT_EQ (drag (6, -1).getFileName(), "KESTRAVO_BAR_TRIP_1234.mid");
-    EXPECT_EQ (drag (-1, 11).getFileName(), "KESTRAVO_TWO_BAR_1234.mid");     // the last played fill
+    EXPECT_EQ (drag (-1, 11).getFileName(), "KESTRAVO_TWO_BAR_1234.mid"); // the last played fill
 }
 
 TEST_F (FillDragTest, NoFileWithoutAFill)
@@ -220,7 +222,7 @@ TEST_F (FillDragTest, DraggingAgainOverwritesTheSameFile)
     EXPECT_EQ (first, second);
     EXPECT_NE (bytesOf (second), firstBytes);
     EXPECT_EQ (bytesOf (second), bytesOf (kv::makeFillMidiFile (generated (77, 0), 0, { 120.0, 0.0f, 0.0f })));
-    EXPECT_EQ (scratch.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);   // no temporary left behind
+    EXPECT_EQ (scratch.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1); // no temporary left behind
 }
 
 TEST_F (FillDragTest, UnwritableTargetsFailWithoutDamage)

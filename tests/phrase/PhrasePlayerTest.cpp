@@ -10,14 +10,14 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr double tempo = 120.0;
-constexpr double samplesPerQuarter = sampleRate * 60.0 / tempo;    // 24000
+constexpr double samplesPerQuarter = sampleRate * 60.0 / tempo; // 24000
 constexpr int64_t samplesPerTick = 500;
-constexpr int zoneBase = 60;        // the default zone, "C3"
+constexpr int zoneBase = 60; // the default zone, "C3"
 
 struct Strike
 {
-    int64_t sample;     // absolute engine sample
-    double position;    // quarter notes on the block's position source
+    int64_t sample;  // absolute engine sample
+    double position; // quarter notes on the block's position source
     int note;
     int tom;
     float velocity;
@@ -53,14 +53,14 @@ struct PlayerRig
         float velocity;
     };
 
-    PlayerRig()
-    {
-        banks.regenerateFills();
-    }
+    PlayerRig() { banks.regenerateFills(); }
 
     const kv::FillPattern& pattern (int fill) const { return banks.pattern (banks.lastWrittenBank(), fill); }
 
-    void press (int64_t sample, int fill, float velocity = 100.0f / 127.0f) { pending.push_back ({ sample, zoneBase + fill, true, velocity }); }
+    void press (int64_t sample, int fill, float velocity = 100.0f / 127.0f)
+    {
+        pending.push_back ({ sample, zoneBase + fill, true, velocity });
+    }
     void release (int64_t sample, int fill) { pending.push_back ({ sample, zoneBase + fill, false, 0.0f }); }
 
     // Runs blocks of `blockSize` (the last one shorter) until the engine clock reaches `end`.
@@ -108,7 +108,7 @@ struct PlayerRig
 
         clock += n;
         if (! playing)
-            hostOrigin -= n / samplesPerQuarter;   // a stopped host stays where it is
+            hostOrigin -= n / samplesPerQuarter; // a stopped host stays where it is
     }
 
     // The host's position at the current engine sample; computed, not accumulated, so that
@@ -155,7 +155,7 @@ TEST (PhrasePlayer, StoppedTransportPlaysAtOnceThenStopsAfterItsLength)
     PlayerRig rig;
     const auto& pattern = rig.pattern (1);
     rig.press (1000, 1);
-    rig.runUntil (200000);     // the key stays held
+    rig.runUntil (200000); // the key stays held
 
     EXPECT_EQ (samplesOf (rig.strikes()), expectedSamples (pattern, 1000, 96));
     for (size_t i = 0; i < rig.strikes().size(); ++i)
@@ -177,21 +177,16 @@ TEST (PhrasePlayer, QuantisesTheStartUpwardWhileTheTransportRuns)
     struct Case
     {
         bool playing;
-        int quantize;       // 0 OFF, 1 "1/16", 2 "1/8", 3 "BAR"
+        int quantize; // 0 OFF, 1 "1/16", 2 "1/8", 3 "BAR"
         int beatsPerBar;
         double pressed;
         double expectedStart;
     };
 
     const Case cases[] = {
-        { true, 1, 4, 3.30, 3.50 },
-        { true, 1, 4, 3.25, 3.25 },
-        { true, 2, 4, 3.30, 3.50 },
-        { true, 2, 4, 3.60, 4.00 },
-        { true, 3, 3, 4.20, 6.00 },
-        { true, 3, 4, 8.00, 8.00 },
-        { true, 0, 4, 3.30, 3.30 },
-        { false, 3, 4, 3.30, 3.30 },    // stopped: the engine clock is never quantised
+        { true, 1, 4, 3.30, 3.50 },  { true, 1, 4, 3.25, 3.25 },  { true, 2, 4, 3.30, 3.50 },
+        { true, 2, 4, 3.60, 4.00 },  { true, 3, 3, 4.20, 6.00 },  { true, 3, 4, 8.00, 8.00 },
+        { true, 0, 4, 3.30, 3.30 },  { false, 3, 4, 3.30, 3.30 }, // stopped: the engine clock is never quantised
         { false, 1, 4, 0.30, 0.30 },
     };
 
@@ -217,7 +212,7 @@ TEST (PhrasePlayer, QuantisesTheStartUpwardWhileTheTransportRuns)
 
 TEST (PhrasePlayer, SwingDelaysEverySecondSixteenthOfSixteenthFillsOnly)
 {
-    for (int fill : { 4, 1, 3, 6, 7 })     // BAR 16, SHORT 16, BAR 8, BAR TRIP, BAR FAST
+    for (int fill : { 4, 1, 3, 6, 7 }) // BAR 16, SHORT 16, BAR 8, BAR TRIP, BAR FAST
     {
         const auto& archetype = kv::fillArchetypes[(size_t) fill];
         SCOPED_TRACE (archetype.name);
@@ -255,7 +250,7 @@ TEST (PhrasePlayer, KeyVelocityAndDynamicsScaleTheGeneratedVelocities)
     {
         int keyVelocity;
         float dynamics;
-        int expectedLastHit;    // every fill ends on a generated 124
+        int expectedLastHit; // every fill ends on a generated 124
     };
 
     const Case cases[] = { { 100, 70.0f, 124 }, { 64, 70.0f, 79 }, { 127, 70.0f, 127 }, { 100, 0.0f, 64 }, { 100, 100.0f, 127 } };
@@ -293,7 +288,7 @@ TEST (PhrasePlayer, LoopRepeatsBackToBackWhileHeldAndReleaseStopsAtOnce)
 {
     PlayerRig rig;
     rig.store.set (kv::phraseLoop, 1.0f);
-    const auto& pattern = rig.pattern (0);     // SHORT 8: two quarter notes long
+    const auto& pattern = rig.pattern (0); // SHORT 8: two quarter notes long
     rig.press (1000, 0);
     rig.runUntil (1000 + 3 * 48000 + 100);
     EXPECT_EQ (rig.player.activeFill(), 0);
@@ -317,20 +312,20 @@ TEST (PhrasePlayer, OnlyThePlayingKeyStopsItAndAnotherPressRestarts)
 {
     PlayerRig rig;
     rig.store.set (kv::phraseLoop, 1.0f);
-    const auto& pattern = rig.pattern (11);    // TWO BAR: eight quarter notes
+    const auto& pattern = rig.pattern (11); // TWO BAR: eight quarter notes
     rig.press (0, 11);
-    rig.release (5000, 3);                                      // another key of the zone
-    rig.pending.push_back ({ 6000, 40, false, 0.0f });          // a tom note, not a zone key
+    rig.release (5000, 3);                             // another key of the zone
+    rig.pending.push_back ({ 6000, 40, false, 0.0f }); // a tom note, not a zone key
     rig.runUntil (24000);
     EXPECT_EQ (rig.player.activeFill(), 11);
 
-    rig.press (30000, 11);                                      // the same key again: from the top
+    rig.press (30000, 11); // the same key again: from the top
     rig.runUntil (40000);
     const auto& restart = *std::find_if (rig.strikes().begin(), rig.strikes().end(), [] (const Strike& s) { return s.sample >= 30000; });
     EXPECT_EQ (restart.sample, 30000);
     EXPECT_EQ (restart.tom, pattern.hits[0].tom);
 
-    rig.pending.push_back ({ 41000, zoneBase + 11, true, 0.0f });  // velocity 0 is a release
+    rig.pending.push_back ({ 41000, zoneBase + 11, true, 0.0f }); // velocity 0 is a release
     rig.runUntil (100000);
     EXPECT_EQ (rig.player.activeFill(), -1);
     EXPECT_LT (rig.strikes().back().sample, 41000);
@@ -340,7 +335,7 @@ TEST (PhrasePlayer, ReleaseOfAnotherFillsKeyAfterASwitchChangesNothing)
 {
     PlayerRig rig;
     rig.press (0, 2);
-    rig.press (10000, 5);       // replaces fill 2
+    rig.press (10000, 5); // replaces fill 2
     rig.release (12000, 2);
     rig.runUntil (20000);
     EXPECT_EQ (rig.player.activeFill(), 5);
@@ -353,11 +348,11 @@ TEST (PhrasePlayer, HostLoopBackLeavesTheFillWhereItWas)
     rig.playing = true;
     const auto& pattern = rig.pattern (11);
     rig.press (0, 11);
-    rig.runUntil (48000);           // host at 2.0
+    rig.runUntil (48000); // host at 2.0
 
     const auto beforeJump = rig.strikes().size();
-    rig.setHostPosition (0.0);      // the host loops back two quarter notes
-    rig.runUntil (48000 + 47000);   // not yet back at 2.0
+    rig.setHostPosition (0.0);    // the host loops back two quarter notes
+    rig.runUntil (48000 + 47000); // not yet back at 2.0
     EXPECT_EQ (rig.strikes().size(), beforeJump);
 
     rig.runUntil (48000 + 8 * 24000);
@@ -407,10 +402,10 @@ TEST (PhrasePlayer, TransportSwitchKeepsTheRemainingHitsInStep)
         PlayerRig rig;
         rig.store.set (kv::phraseQuantize, 0.0f);
         rig.playing = startsPlaying;
-        rig.setHostPosition (100.0);    // far from the engine clock
+        rig.setHostPosition (100.0); // far from the engine clock
         const auto& pattern = rig.pattern (11);
         rig.press (1000, 11);
-        rig.runUntil (48128);       // a few hits in
+        rig.runUntil (48128); // a few hits in
 
         const auto beforeSwitch = rig.strikes().size();
         ASSERT_GT (beforeSwitch, 0u);
@@ -426,7 +421,7 @@ TEST (PhrasePlayer, HitsBeyondTheCallBoundArriveLateButAreNotLost)
 {
     PlayerRig rig;
     rig.store.set (kv::phraseLoop, 1.0f);
-    const auto& pattern = rig.pattern (1);     // SHORT 16, two quarter notes long
+    const auto& pattern = rig.pattern (1); // SHORT 16, two quarter notes long
     rig.press (0, 1);
     rig.runBlock (1);
     ASSERT_EQ (rig.strikes().size(), 1u);
@@ -461,7 +456,8 @@ TEST (PhrasePlayer, HitsBeyondTheCallBoundArriveLateButAreNotLost)
 TEST (PhrasePlayer, ZoneFollowsThePhraseZoneChoice)
 {
     kv::ParameterStore store;
-    const std::pair<float, int> cases[] = { { 0.0f, 24 }, { 1.0f, 48 }, { 2.0f, 60 }, { 3.0f, 72 }, { 4.0f, 84 }, { 9.0f, 84 }, { -2.0f, 24 } };
+    const std::pair<float, int> cases[] = { { 0.0f, 24 }, { 1.0f, 48 }, { 2.0f, 60 }, { 3.0f, 72 },
+                                            { 4.0f, 84 }, { 9.0f, 84 }, { -2.0f, 24 } };
     for (const auto& [choice, base] : cases)
     {
         store.set (kv::phraseZone, choice);

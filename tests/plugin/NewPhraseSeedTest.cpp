@@ -1,7 +1,6 @@
-#include "plugin/NewPhraseSeed.h"
-
 #include "phrase/FillBanks.h"
 #include "phrase/FillGenerator.h"
+#include "plugin/NewPhraseSeed.h"
 #include "plugin/ParameterLayout.h"
 
 #include "support/FillPatterns.h"

@@ -1,6 +1,7 @@
 #include "common/ParameterTable.h"
 #include "common/RawParameters.h"
 #include "plugin/ParameterLayout.h"
+
 #include "support/TreeHolder.h"
 
 #include <gtest/gtest.h>

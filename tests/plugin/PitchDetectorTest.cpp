@@ -1,6 +1,7 @@
-#include "support/AudioFixtures.h"
 #include "plugin/AutoTune.h"
 #include "plugin/PitchDetector.h"
+
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,19 @@ struct ToneCase
     double sampleRate;
 };
 
-class DetectPitchOfTone : public ::testing::TestWithParam<ToneCase> {};
+class DetectPitchOfTone : public ::testing::TestWithParam<ToneCase>
+{};
 
 TEST_P (DetectPitchOfTone, FindsTheToneWithinATenthOfAHertz)
 {
     const auto [hz, rate] = GetParam();
-    const auto tone = makeTone (hz, rate, (int) rate);   // one second; the analysis reads 200 ms
+    const auto tone = makeTone (hz, rate, (int) rate); // one second; the analysis reads 200 ms
     EXPECT_NEAR (kv::detectPitch (tone, rate), hz, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P (AcrossTheSearchRange, DetectPitchOfTone, ::testing::Values (
-    ToneCase { 100.0, 48000.0 }, ToneCase { 50.0, 48000.0 }, ToneCase { 350.0, 48000.0 },
-    ToneCase { 110.0, 44100.0 }, ToneCase { 41.0, 44100.0 }, ToneCase { 397.0, 96000.0 }));
+INSTANTIATE_TEST_SUITE_P (AcrossTheSearchRange, DetectPitchOfTone,
+                          ::testing::Values (ToneCase { 100.0, 48000.0 }, ToneCase { 50.0, 48000.0 }, ToneCase { 350.0, 48000.0 },
+                                             ToneCase { 110.0, 44100.0 }, ToneCase { 41.0, 44100.0 }, ToneCase { 397.0, 96000.0 }));
 
 TEST (DetectPitch, ShortSoundIsAnalysedOverWhatItHas)
 {
@@ -57,7 +59,8 @@ struct OctaveCase
     float expectedHz;
 };
 
-class OctaveCorrection : public ::testing::TestWithParam<OctaveCase> {};
+class OctaveCorrection : public ::testing::TestWithParam<OctaveCase>
+{};
 
 TEST_P (OctaveCorrection, ShortestPeriodCloseToTheBestWins)
 {
@@ -69,9 +72,9 @@ TEST_P (OctaveCorrection, ShortestPeriodCloseToTheBestWins)
     EXPECT_NEAR (kv::detectPitch (sound, 48000.0), expectedHz, 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P (UndertoneStrength, OctaveCorrection, ::testing::Values (
-    OctaveCase { 0.25f, 200.0f },   // 0.88 of the best: the octave above is reported
-    OctaveCase { 0.5f, 100.0f }));  // 0.60 of the best: the full period stands
+INSTANTIATE_TEST_SUITE_P (UndertoneStrength, OctaveCorrection,
+                          ::testing::Values (OctaveCase { 0.25f, 200.0f },  // 0.88 of the best: the octave above is reported
+                                             OctaveCase { 0.5f, 100.0f })); // 0.60 of the best: the full period stands
 
 TEST (DetectPitch, NoClearPitchGivesZero)
 {
@@ -80,7 +83,12 @@ TEST (DetectPitch, NoClearPitchGivesZero)
     juce::AudioBuffer<float> cleared (silence);
     cleared.clear();
 
-    struct Case { const char* what; juce::AudioBuffer<float> audio; double rate; };
+    struct Case
+    {
+        const char* what;
+        juce::AudioBuffer<float> audio;
+        double rate;
+    };
     const Case cases[] = {
         { "silence", cleared, 48000.0 },
         { "white noise", longNoise, 48000.0 },
@@ -102,7 +110,8 @@ struct TuningCase
     kv::TomTunings expected;
 };
 
-class AutoTune : public ::testing::TestWithParam<TuningCase> {};
+class AutoTune : public ::testing::TestWithParam<TuningCase>
+{};
 
 TEST_P (AutoTune, PutsTomTwoOnThePitchWithinTheTuneRange)
 {
@@ -113,11 +122,11 @@ TEST_P (AutoTune, PutsTomTwoOnThePitchWithinTheTuneRange)
         EXPECT_NEAR ((*tunings)[t], expected[t], 0.01f) << "tom " << t + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P (DetectedPitches, AutoTune, ::testing::Values (
-    TuningCase { 100.0f, { 67.59f, 100.0f, 144.83f } },    // inside the range: unscaled
-    TuningCase { 145.0f, { 98.0f, 145.0f, 210.0f } },      // the default tunings themselves
-    TuningCase { 50.0f, { 60.0f, 88.78f, 128.57f } },      // low tom lifted to 60 Hz
-    TuningCase { 350.0f, { 186.67f, 276.19f, 400.0f } })); // high tom brought down to 400 Hz
+INSTANTIATE_TEST_SUITE_P (DetectedPitches, AutoTune,
+                          ::testing::Values (TuningCase { 100.0f, { 67.59f, 100.0f, 144.83f } },    // inside the range: unscaled
+                                             TuningCase { 145.0f, { 98.0f, 145.0f, 210.0f } },      // the default tunings themselves
+                                             TuningCase { 50.0f, { 60.0f, 88.78f, 128.57f } },      // low tom lifted to 60 Hz
+                                             TuningCase { 350.0f, { 186.67f, 276.19f, 400.0f } })); // high tom brought down to 400 Hz
 
 TEST (AutoTune, NoPitchLeavesTheTomsAlone)
 {

@@ -1,4 +1,5 @@
 #include "plugin/BusLayout.h"
+
 #include "support/HostCalls.h"
 #include "support/ProcessorHarness.h"
 
@@ -57,7 +58,12 @@ TEST (ProcessorShell, IdentityAndFixedAnswers)
 TEST (ProcessorShell, BusLayoutRules)
 {
     using Set = juce::AudioChannelSet;
-    struct Case { juce::AudioProcessor::BusesLayout layout; bool accepted; const char* what; };
+    struct Case
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        bool accepted;
+        const char* what;
+    };
     const Case cases[] = {
         { layoutOf ({ Set::stereo(), Set::stereo(), Set::stereo(), Set::stereo() }), true, "all stereo" },
         { layoutOf ({ Set::mono(), Set::stereo(), Set::stereo(), Set::stereo() }), true, "mono main" },

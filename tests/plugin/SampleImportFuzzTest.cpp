@@ -1,7 +1,8 @@
-#include "support/FrameworkAssertions.h"
-#include "support/AudioFixtures.h"
-#include "support/ScratchFolder.h"
 #include "plugin/SampleImport.h"
+
+#include "support/AudioFixtures.h"
+#include "support/FrameworkAssertions.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace
 {
 constexpr double hostRate = 48000.0;
 constexpr int mutationsPerSeed = 300;
-constexpr int filesPerSeed = 40;   // of those, also read from disk through the extension's format
+constexpr int filesPerSeed = 40; // of those, also read from disk through the extension's format
 
 struct SeedFile
 {
@@ -51,12 +52,12 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, juce::Random& rando
 
     switch (random.nextInt (6))
     {
-        case 0:     // flip a few bits anywhere
+        case 0: // flip a few bits anywhere
             for (int i = random.nextInt (8) + 1; --i >= 0;)
                 bytes[(size_t) random.nextInt (size())] ^= (char) (1 << random.nextInt (8));
             break;
 
-        case 1:     // an extreme 32-bit value in the headers, where lengths, rates and counts live
+        case 1: // an extreme 32-bit value in the headers, where lengths, rates and counts live
         {
             const auto offset = (size_t) random.nextInt (std::min (size() - 4, 96));
             const auto value = extremeValue (random);
@@ -64,7 +65,7 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, juce::Random& rando
             break;
         }
 
-        case 2:     // an extreme 16-bit value (channel counts, sample widths)
+        case 2: // an extreme 16-bit value (channel counts, sample widths)
         {
             const auto offset = (size_t) random.nextInt (std::min (size() - 2, 96));
             const auto value = (juce::uint16) extremeValue (random);
@@ -72,11 +73,11 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, juce::Random& rando
             break;
         }
 
-        case 3:     // cut short
+        case 3: // cut short
             bytes.setSize ((size_t) random.nextInt (size()));
             break;
 
-        case 4:     // a slice repeated, shifting everything after it
+        case 4: // a slice repeated, shifting everything after it
         {
             const auto start = random.nextInt (size());
             const auto length = random.nextInt (std::min (64, size() - start)) + 1;
@@ -85,7 +86,7 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, juce::Random& rando
             break;
         }
 
-        default:    // random bytes over a stretch
+        default: // random bytes over a stretch
         {
             const auto start = random.nextInt (size());
             const auto length = std::min (random.nextInt (32) + 1, size() - start);

@@ -1,7 +1,8 @@
-#include "support/AudioFixtures.h"
-#include "support/ScratchFolder.h"
 #include "plugin/PitchDetector.h"
 #include "plugin/SampleImport.h"
+
+#include "support/AudioFixtures.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,8 @@ struct RateCase
     int expectedFrames;
 };
 
-class SampleImportRate : public SampleImport, public ::testing::WithParamInterface<RateCase> {};
+class SampleImportRate : public SampleImport, public ::testing::WithParamInterface<RateCase>
+{};
 
 TEST_P (SampleImportRate, ResamplesToTheHostRateKeepingPitchAndDuration)
 {
@@ -93,21 +95,22 @@ TEST_P (SampleImportRate, ResamplesToTheHostRateKeepingPitchAndDuration)
     EXPECT_NEAR (kv::detectPitch (sample->audio, sample->preparedRate), 100.0f, 0.2f);
 }
 
-INSTANTIATE_TEST_SUITE_P (HostRates, SampleImportRate, ::testing::Values (
-    RateCase { 44100.0, 44100, 48000.0, 48000 },     // exactly one second stays one second
-    RateCase { 44100.0, 44101, 48000.0, 48002 },     // 48001.09 frames, rounded up
-    RateCase { 96000.0, 96000, 44100.0, 44100 },
-    RateCase { 48000.0, 48000, 0.0, 44100 }));       // no host rate yet: prepared at 44.1 kHz
+INSTANTIATE_TEST_SUITE_P (HostRates, SampleImportRate,
+                          ::testing::Values (RateCase { 44100.0, 44100, 48000.0, 48000 }, // exactly one second stays one second
+                                             RateCase { 44100.0, 44101, 48000.0, 48002 }, // 48001.09 frames, rounded up
+                                             RateCase { 96000.0, 96000, 44100.0, 44100 },
+                                             RateCase { 48000.0, 48000, 0.0, 44100 })); // no host rate yet: prepared at 44.1 kHz
 
 struct FormatCase
 {
     const char* extension;
     std::function<std::unique_ptr<juce::AudioFormat>()> makeFormat;
     int bitsPerSample;
-    float tolerance;    // per sample; negative: lossy, compare pitch and length only
+    float tolerance; // per sample; negative: lossy, compare pitch and length only
 };
 
-class SampleImportFormat : public SampleImport, public ::testing::WithParamInterface<FormatCase> {};
+class SampleImportFormat : public SampleImport, public ::testing::WithParamInterface<FormatCase>
+{};
 
 TEST_P (SampleImportFormat, RoundTripsThroughTheFrameworksWriter)
 {
@@ -140,16 +143,16 @@ std::function<std::unique_ptr<juce::AudioFormat>()> maker()
     return [] { return std::make_unique<Format>(); };
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, SampleImportFormat, ::testing::Values (
-    FormatCase { ".wav", maker<juce::WavAudioFormat>(), 8, 1.0f / 64.0f },
-    FormatCase { ".wav", maker<juce::WavAudioFormat>(), 16, 1.0f / 16384.0f },
-    FormatCase { ".wav", maker<juce::WavAudioFormat>(), 24, 1.0e-6f },
-    FormatCase { ".wav", maker<juce::WavAudioFormat>(), 32, 0.0f },
-    FormatCase { ".aiff", maker<juce::AiffAudioFormat>(), 16, 1.0f / 16384.0f },
-    FormatCase { ".aif", maker<juce::AiffAudioFormat>(), 24, 1.0e-6f },
-    FormatCase { ".flac", maker<juce::FlacAudioFormat>(), 16, 1.0f / 16384.0f },
-    FormatCase { ".flac", maker<juce::FlacAudioFormat>(), 24, 1.0e-6f },
-    FormatCase { ".ogg", maker<juce::OggVorbisAudioFormat>(), 16, -1.0f }));
+INSTANTIATE_TEST_SUITE_P (Formats, SampleImportFormat,
+                          ::testing::Values (FormatCase { ".wav", maker<juce::WavAudioFormat>(), 8, 1.0f / 64.0f },
+                                             FormatCase { ".wav", maker<juce::WavAudioFormat>(), 16, 1.0f / 16384.0f },
+                                             FormatCase { ".wav", maker<juce::WavAudioFormat>(), 24, 1.0e-6f },
+                                             FormatCase { ".wav", maker<juce::WavAudioFormat>(), 32, 0.0f },
+                                             FormatCase { ".aiff", maker<juce::AiffAudioFormat>(), 16, 1.0f / 16384.0f },
+                                             FormatCase { ".aif", maker<juce::AiffAudioFormat>(), 24, 1.0e-6f },
+                                             FormatCase { ".flac", maker<juce::FlacAudioFormat>(), 16, 1.0f / 16384.0f },
+                                             FormatCase { ".flac", maker<juce::FlacAudioFormat>(), 24, 1.0e-6f },
+                                             FormatCase { ".ogg", maker<juce::OggVorbisAudioFormat>(), 16, -1.0f }));
 
 TEST_F (SampleImport, ReadsMpegAudio)
 {
@@ -209,9 +212,9 @@ TEST_F (SampleImport, UnreadableEmbeddedTextYieldsNothing)
     const juce::String cases[] = {
         "",
         "not base64 at all!",
-        wavText.dropLastCharacters (1),                               // length no longer a multiple of four
-        wavText.substring (0, 40),                                    // the header alone
-        juce::Base64::toBase64 (noise.getData(), noise.getSize()),    // valid text, no audio in it
+        wavText.dropLastCharacters (1),                            // length no longer a multiple of four
+        wavText.substring (0, 40),                                 // the header alone
+        juce::Base64::toBase64 (noise.getData(), noise.getSize()), // valid text, no audio in it
     };
 
     for (const auto& text : cases)
@@ -303,7 +306,8 @@ struct HostileCase
     std::function<void (juce::MemoryBlock&)> damage;
 };
 
-class SampleImportHostile : public SampleImport, public ::testing::WithParamInterface<HostileCase> {};
+class SampleImportHostile : public SampleImport, public ::testing::WithParamInterface<HostileCase>
+{};
 
 TEST_P (SampleImportHostile, YieldsNothingAndSaysWhy)
 {
@@ -332,6 +336,7 @@ void fillWithNoise (juce::MemoryBlock& bytes)
     juce::Random (11).fillBitsRandomly (bytes.getData(), bytes.getSize());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Headers, SampleImportHostile, ::testing::Values (
     HostileCase { "data chunk claiming billions of frames", ".wav", false, 16,
                   [] (auto& b) { putLittle (b, chunkOffset (b, "data") + 4, 0xfffffff0u, 4); } },
@@ -356,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P (Headers, SampleImportHostile, ::testing::Values (
     HostileCase { "noise named .wav", ".wav", false, 16, fillWithNoise },
     HostileCase { "noise named .flac", ".flac", false, 16, fillWithNoise },
     HostileCase { "noise named .mp3", ".mp3", false, 16, fillWithNoise }));
+// clang-format on
 
 TEST_F (SampleImport, FileFormatIsChosenByTheExtension)
 {
@@ -394,11 +400,13 @@ TEST_F (SampleImport, MissingFileOrFolderYieldsNothing)
 
 TEST_F (SampleImport, ChannelsBeyondTheLimitAreRefused)
 {
-    const auto many = kv::importSampleFile (writeWav (scratch, "many.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels + 1), 48000.0), 48000.0);
+    const auto many = kv::importSampleFile (
+        writeWav (scratch, "many.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels + 1), 48000.0), 48000.0);
     EXPECT_EQ (many.sample, nullptr);
     EXPECT_EQ (many.numChannels, kv::maxSampleChannels + 1);
 
-    const auto most = kv::importSampleFile (writeWav (scratch, "most.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels), 48000.0), 48000.0);
+    const auto most = kv::importSampleFile (writeWav (scratch, "most.wav", makeTone (100.0, 48000.0, 480, kv::maxSampleChannels), 48000.0),
+                                            48000.0);
     ASSERT_NE (most.sample, nullptr) << most.error;
     EXPECT_EQ (most.sample->audio.getNumChannels(), kv::maxSampleChannels);
 }

@@ -1,4 +1,5 @@
 #include "plugin/SampleEmbedding.h"
+
 #include "support/AudioFixtures.h"
 #include "support/HostCalls.h"
 #include "support/ScratchFolder.h"
@@ -62,10 +63,10 @@ TEST (SampleState, A48kSampleIsEmbeddedWithoutResamplingAndEncodedOnce)
 
     const auto first = xmlOf (saveState (p))->getStringAttribute ("sampleData");
     const auto sample = p.getCurrentSample();
-    EXPECT_EQ (sample->embeddedText, first);     // cached by the first save...
+    EXPECT_EQ (sample->embeddedText, first); // cached by the first save...
     const auto* cached = sample->embeddedText.getCharPointer().getAddress();
     EXPECT_EQ (xmlOf (saveState (p))->getStringAttribute ("sampleData"), first);
-    EXPECT_EQ (sample->embeddedText.getCharPointer().getAddress(), cached);    // ...and not computed again
+    EXPECT_EQ (sample->embeddedText.getCharPointer().getAddress(), cached); // ...and not computed again
 
     juce::MemoryBlock bytes;
     const auto reader = readEmbedded (first, bytes);
@@ -118,8 +119,8 @@ TEST (SampleState, RestoringRetunesOnlyFromAPath)
     KestravoAudioProcessor source;
     prepareAsHost (source, 48000.0);
     ASSERT_TRUE (source.loadSample (file));
-    EXPECT_NEAR (source.getRawParameters()[kv::tom2Tune], 100.0f, 0.02f);     // auto-tune on load
-    setParameter (source, "tom_2_tune", 250.0f);                              // the user retuned afterwards
+    EXPECT_NEAR (source.getRawParameters()[kv::tom2Tune], 100.0f, 0.02f); // auto-tune on load
+    setParameter (source, "tom_2_tune", 250.0f);                          // the user retuned afterwards
 
     const auto embedded = saveState (source);
     setParameter (source, "sample_embed", 0.0f);
@@ -155,7 +156,7 @@ TEST (SampleState, EmbeddedDataThatIsNotAudioLeavesNoSample)
 
     auto state = p.getParameterTree().copyState();
     state.setProperty ("sampleData", juce::Base64::toBase64 ("definitely not a wave file"), nullptr);
-    state.setProperty ("samplePath", file.getFullPathName(), nullptr);   // not tried once the data failed
+    state.setProperty ("samplePath", file.getFullPathName(), nullptr); // not tried once the data failed
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
     EXPECT_TRUE (p.restoreState (block.getData(), (int) block.getSize()));
@@ -168,7 +169,7 @@ TEST (SampleState, ASampleIsPreparedAgainWhenTheRateChanges)
     const auto file = writeWav (folder, "tone.wav", makeTone (100.0, 44100.0, 4410), 44100.0);
 
     KestravoAudioProcessor p;
-    ASSERT_TRUE (p.loadSample (file));          // no rate yet: prepared at 44.1 kHz
+    ASSERT_TRUE (p.loadSample (file)); // no rate yet: prepared at 44.1 kHz
     EXPECT_DOUBLE_EQ (p.getCurrentSample()->preparedRate, 44100.0);
     EXPECT_EQ (p.getCurrentSample()->audio.getNumSamples(), 4410);
 
@@ -178,7 +179,7 @@ TEST (SampleState, ASampleIsPreparedAgainWhenTheRateChanges)
     EXPECT_EQ (p.getCurrentSample()->sourcePath, file.getFullPathName());
 
     const auto before = p.getCurrentSample();
-    prepareAsHost (p, 48000.05);                // within 0.1 Hz: kept as it is
+    prepareAsHost (p, 48000.05); // within 0.1 Hz: kept as it is
     EXPECT_EQ (p.getCurrentSample(), before);
 }
 

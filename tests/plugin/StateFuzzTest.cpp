@@ -1,4 +1,5 @@
 #include "common/ParameterTable.h"
+
 #include "support/FrameworkAssertions.h"
 #include "support/ProcessorHarness.h"
 
@@ -18,13 +19,29 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, std::mt19937& rando
 
     switch (std::uniform_int_distribution<int> (0, 6) (random))
     {
-        case 0: for (int i = 0; i < 1 + byte (random) % 8; ++i) bytes[anywhere()] ^= (juce::uint8) (1 << (byte (random) % 8)); break;
-        case 1: block.setSize (anywhere()); break;                                    // truncated
-        case 2: bytes[4 + byte (random) % 4] = (juce::uint8) byte (random); break;    // a length that lies
+        case 0:
+            for (int i = 0; i < 1 + byte (random) % 8; ++i)
+                bytes[anywhere()] ^= (juce::uint8) (1 << (byte (random) % 8));
+            break;
+        case 1: block.setSize (anywhere()); break;                                 // truncated
+        case 2: bytes[4 + byte (random) % 4] = (juce::uint8) byte (random); break; // a length that lies
         case 3: block.insert ("<a><b><c>", 9, anywhere()); break;
-        case 4: { const auto at = anywhere(); block.removeSection (at, juce::jmin ((size_t) 64, block.getSize() - at)); break; }
-        case 5: for (int i = 0; i < 16; ++i) bytes[anywhere()] = (juce::uint8) "\"<>=/&;0123456789"[byte (random) % 17]; break;
-        default: { juce::MemoryBlock tail (original); block.append (tail.getData(), tail.getSize()); break; }   // doubled
+        case 4:
+        {
+            const auto at = anywhere();
+            block.removeSection (at, juce::jmin ((size_t) 64, block.getSize() - at));
+            break;
+        }
+        case 5:
+            for (int i = 0; i < 16; ++i)
+                bytes[anywhere()] = (juce::uint8) "\"<>=/&;0123456789"[byte (random) % 17];
+            break;
+        default:
+        {
+            juce::MemoryBlock tail (original);
+            block.append (tail.getData(), tail.getSize());
+            break;
+        } // doubled
     }
     return block;
 }

@@ -1,6 +1,7 @@
 #include "common/ParameterTable.h"
 #include "plugin/PhraseLocksText.h"
 #include "presets/KvPresetManager.h"
+
 #include "support/HostCalls.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,11 @@ TEST (PluginState, EveryParameterAndTheLocksRoundTrip)
 
 TEST (PluginState, PhraseLocksTextIsReadLeniently)
 {
-    struct Case { const char* text; std::vector<std::pair<int, int>> locked; };
+    struct Case
+    {
+        const char* text;
+        std::vector<std::pair<int, int>> locked;
+    };
     const Case cases[] = {
         { "0:1234,5:42", { { 0, 1234 }, { 5, 42 } } },
         { "3:77,12:5,4:-2,:9", { { 3, 77 } } },
@@ -92,7 +97,8 @@ TEST (PluginState, EqualSeedWithOtherLocksRebuildsTheFills)
     KestravoAudioProcessor p;
     const auto before = p.getFillBanks().pattern (p.getFillBanks().lastWrittenBank(), 4);
 
-    const auto block = wrap (R"(<?xml version="1.0" encoding="UTF-8"?><Parameters phraseLocks="4:4321"><PARAM id="phrase_seed" value="0"/></Parameters>)");
+    const auto block = wrap (
+        R"(<?xml version="1.0" encoding="UTF-8"?><Parameters phraseLocks="4:4321"><PARAM id="phrase_seed" value="0"/></Parameters>)");
     p.setStateInformation (block.getData(), (int) block.getSize());
     p.runDeferredTaskNow();
 
@@ -126,7 +132,7 @@ TEST (PluginState, BrokenBlocksLeaveTheInstanceAsItWas)
     blocks.push_back (wrap (entities));
     {
         auto negative = wrap (R"(<Parameters><PARAM id="tom_2_tune" value="300"/></Parameters>)");
-        static_cast<char*> (negative.getData())[7] = (char) 0x80;   // a negative length
+        static_cast<char*> (negative.getData())[7] = (char) 0x80; // a negative length
         blocks.push_back (negative);
     }
 
@@ -146,15 +152,16 @@ TEST (PluginState, ValuesThatAreNotNumbersTakeTheirDefaults)
 {
     KestravoAudioProcessor p;
     setParameter (p, "tom_1_tune", 300.0f);
-    const auto block = wrap (R"(<Parameters><PARAM id="tom_1_tune" value="nan"/><PARAM id="tom_2_tune" value="inf"/>)"
-                             R"(<PARAM id="tom_3_tune" value="loud"/><PARAM id="drive" value="5000"/><PARAM id="pitch" value="-3.5"/></Parameters>)");
+    const auto block = wrap (
+        R"(<Parameters><PARAM id="tom_1_tune" value="nan"/><PARAM id="tom_2_tune" value="inf"/>)"
+        R"(<PARAM id="tom_3_tune" value="loud"/><PARAM id="drive" value="5000"/><PARAM id="pitch" value="-3.5"/></Parameters>)");
     p.setStateInformation (block.getData(), (int) block.getSize());
 
     const auto& raw = p.getRawParameters();
     EXPECT_FLOAT_EQ (raw[kv::tom1Tune], 98.0f);
     EXPECT_FLOAT_EQ (raw[kv::tom2Tune], 145.0f);
     EXPECT_FLOAT_EQ (raw[kv::tom3Tune], 210.0f);
-    EXPECT_FLOAT_EQ (raw[kv::drive], 100.0f);     // clamped to its range
+    EXPECT_FLOAT_EQ (raw[kv::drive], 100.0f); // clamped to its range
     EXPECT_FLOAT_EQ (raw[kv::pitch], -3.5f);
     for (const auto& row : kv::parameterTable())
         EXPECT_TRUE (std::isfinite (raw[row.slot])) << row.id;

@@ -48,6 +48,7 @@ const kv::ParameterRow* rowFor (const char* id)
 
 TEST (FactoryPresets, FirstRowAsStored)
 {
+    // clang-format off
     expectRow (0, "ROCK / BIG STAGE", {
         { "body_detune", 5 }, { "body_level", 0 }, { "body_pitch_env", 9 }, { "body_pitch_time", 40 },
         { "body_shape", 0.2f }, { "drive", 24.08f }, { "eq_presence_freq", 3200 }, { "eq_presence_gain", 2 },
@@ -59,10 +60,12 @@ TEST (FactoryPresets, FirstRowAsStored)
         { "tom_1_tune", 128.64f }, { "tom_2_decay", 128.35f }, { "tom_2_tune", 190.28f }, { "tom_3_decay", 91.98f },
         { "tom_3_tune", 274.7f }, { "trans_attack", 24 }, { "trans_sustain", 0 }, { "wear", 0 },
     });
+    // clang-format on
 }
 
 TEST (FactoryPresets, WideCinematicRowAsStored)
 {
+    // clang-format off
     expectRow (84, "CINEMATIC / WAR DRUMS", {
         { "body_detune", 7.5f }, { "body_level", 0.5f }, { "body_pitch_env", 5 }, { "body_pitch_time", 86 },
         { "body_shape", 0.14f }, { "drive", 6.48f }, { "eq_presence_freq", 2200 }, { "eq_presence_gain", 1.5f },
@@ -76,22 +79,22 @@ TEST (FactoryPresets, WideCinematicRowAsStored)
         { "tom_3_pan", -0.75f }, { "tom_3_tune", 162.24f }, { "trans_attack", -10 }, { "trans_sustain", 22 },
         { "wear", 18 },
     });
+    // clang-format on
 }
 
 TEST (FactoryPresets, NamesAndValueCounts)
 {
     ASSERT_EQ (kv::factoryPresets().size(), 100u);
 
-    const struct { int index; const char* name; int count; } cases[] = {
-        { 0, "ROCK / BIG STAGE", 36 },
-        { 3, "ROCK / ARENA", 36 },
-        { 4, "ROCK / CLOSE MICS", 38 },
-        { 19, "METAL / SLAM", 36 },
-        { 79, "TRAP / DARK TRAP", 36 },
-        { 80, "CINEMATIC / TRAILER", 39 },
-        { 84, "CINEMATIC / WAR DRUMS", 41 },
-        { 94, "INDUSTRIAL / MACHINE", 41 },
-        { 99, "INDUSTRIAL / FURNACE", 39 },
+    const struct
+    {
+        int index;
+        const char* name;
+        int count;
+    } cases[] = {
+        { 0, "ROCK / BIG STAGE", 36 },       { 3, "ROCK / ARENA", 36 },          { 4, "ROCK / CLOSE MICS", 38 },
+        { 19, "METAL / SLAM", 36 },          { 79, "TRAP / DARK TRAP", 36 },     { 80, "CINEMATIC / TRAILER", 39 },
+        { 84, "CINEMATIC / WAR DRUMS", 41 }, { 94, "INDUSTRIAL / MACHINE", 41 }, { 99, "INDUSTRIAL / FURNACE", 39 },
     };
     for (const auto& c : cases)
     {
@@ -104,9 +107,9 @@ TEST (FactoryPresets, EveryRowIsSortedLegalAndLeavesTheUntouchedFamiliesAlone)
 {
     // Parameters no factory preset may carry: loading leaves them at their defaults.
     const char* const neverCarried[] = {
-        "pitch", "velocity_curve", "vel_to_tone", "vel_to_skin", "flux_pitch", "flux_pitch_manual", "timing_mode",
-        "global_seed", "phrase_seed", "phrase_enable", "phrase_quantize", "phrase_loop", "phrase_zone",
-        "repeat_mode", "wear_span", "wear_reset_on_stop", "tom_2_pan", "body_attack",
+        "pitch",       "velocity_curve", "vel_to_tone", "vel_to_skin",        "flux_pitch",      "flux_pitch_manual",
+        "timing_mode", "global_seed",    "phrase_seed", "phrase_enable",      "phrase_quantize", "phrase_loop",
+        "phrase_zone", "repeat_mode",    "wear_span",   "wear_reset_on_stop", "tom_2_pan",       "body_attack",
     };
 
     for (int r = 0; r < kv::numFactoryPresets; ++r)
@@ -210,7 +213,11 @@ TEST (FactoryPresets, LongestLowTomDecayStopsAtTheParameterMaximum)
     EXPECT_FLOAT_EQ (valueOf (9, "tom_1_decay"), 1500.0f);
 
     // Genres whose natural decays stay in range keep them; the others end exactly at 1500.
-    const struct { int genre; float lastTom1Decay; } cases[] = {
+    const struct
+    {
+        int genre;
+        float lastTom1Decay;
+    } cases[] = {
         { 0, 1500.0f }, { 1, 1487.8f }, { 2, 1245.6f }, { 3, 1500.0f }, { 4, 1500.0f },
         { 5, 1500.0f }, { 6, 1038.0f }, { 7, 1500.0f }, { 8, 1500.0f }, { 9, 1500.0f },
     };
@@ -225,26 +232,31 @@ TEST (FactoryPresets, LongestLowTomDecayStopsAtTheParameterMaximum)
 TEST (FactoryPresets, SlotAccentsLandOnTheirVariants)
 {
     // Variant-specific moves on top of the genre base, checked in the funk genre (base values in comments).
-    const struct { int slot; const char* id; float value; } cases[] = {
-        { 0, "trans_attack", 38 },      // 24 + 14
-        { 1, "trans_attack", 40 },      // 24 + 16
+    const struct
+    {
+        int slot;
+        const char* id;
+        float value;
+    } cases[] = {
+        { 0, "trans_attack", 38 }, // 24 + 14
+        { 1, "trans_attack", 40 }, // 24 + 16
         { 2, "trans_attack", 24 },
-        { 1, "stick_snap", 0.77f },     // 0.62 + 0.15
-        { 2, "trans_sustain", -14 },    // -6 - 8
-        { 5, "trans_sustain", 6 },      // -6 + 12
-        { 5, "body_level", 0.5f },      // -1 + 1.5
-        { 5, "drive", 31.2f },          // 20 x 0.46 + 22
-        { 3, "eq_presence_gain", 6.5f },// 3.5 + 3
+        { 1, "stick_snap", 0.77f },      // 0.62 + 0.15
+        { 2, "trans_sustain", -14 },     // -6 - 8
+        { 5, "trans_sustain", 6 },       // -6 + 12
+        { 5, "body_level", 0.5f },       // -1 + 1.5
+        { 5, "drive", 31.2f },           // 20 x 0.46 + 22
+        { 3, "eq_presence_gain", 6.5f }, // 3.5 + 3
         { 6, "eq_presence_gain", -0.5f },
-        { 7, "body_shape", 0.2f },      // 0.26 - 0.06
-        { 8, "sympathy_amount", 38 },   // 24 + 14
-        { 9, "sympathy_amount", 48 },   // 24 + 24
-        { 9, "sympathy_decay", 620 },   // 300 + 320
-        { 9, "skin_level", -18.5f },    // 3.5 - 22
-        { 9, "skin_tone", 0.36f },      // 0.68 - 0.32
-        { 9, "stick_level", -14 },      // 4 - 18
+        { 7, "body_shape", 0.2f },    // 0.26 - 0.06
+        { 8, "sympathy_amount", 38 }, // 24 + 14
+        { 9, "sympathy_amount", 48 }, // 24 + 24
+        { 9, "sympathy_decay", 620 }, // 300 + 320
+        { 9, "skin_level", -18.5f },  // 3.5 - 22
+        { 9, "skin_tone", 0.36f },    // 0.68 - 0.32
+        { 9, "stick_level", -14 },    // 4 - 18
         { 9, "phrase_swing", 32 },
-        { 0, "tom_3_decay", 80.63f },   // 107.5 x 0.75 = 80.625, half rounds away from zero
+        { 0, "tom_3_decay", 80.63f }, // 107.5 x 0.75 = 80.625, half rounds away from zero
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (valueOf (20 + c.slot, c.id), c.value) << c.id << " at slot " << c.slot;

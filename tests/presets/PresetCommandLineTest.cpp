@@ -53,13 +53,13 @@ TEST_F (PresetFixture, PresetReferenceResolvesIndexNameOrFile)
     manager->rescanUserPresets();
     const auto loose = writeLooseFile ("loose.kstrv", presetWithDrive (44.0f));
 
-    const struct { const char* reference; int index; } cases[] = {
-        { "0", 0 },
-        { " 99 ", 99 },
-        { "rock / arena", 3 },
-        { "MINE", 101 },
-        { "7", 7 },         // an index wins over a user preset named "7"
-        { "100", 100 },     // ... which is still reachable by its own index
+    const struct
+    {
+        const char* reference;
+        int index;
+    } cases[] = {
+        { "0", 0 },     { " 99 ", 99 }, { "rock / arena", 3 }, { "MINE", 101 }, { "7", 7 }, // an index wins over a user preset named "7"
+        { "100", 100 },                                                                     // ... which is still reachable by its own index
     };
     for (const auto& c : cases)
     {
@@ -89,8 +89,16 @@ TEST_F (PresetFixture, PresetReferenceThatNamesNothingChangesNothing)
     const auto before = holder.snapshot();
 
     const juce::String references[] = {
-        "", "   ", "102", "4294967296", "99999999999999999999999", "no such preset",
-        "Broken", "100", brokenLoose.getFullPathName(), home.folder().getFullPathName(),
+        "",
+        "   ",
+        "102",
+        "4294967296",
+        "99999999999999999999999",
+        "no such preset",
+        "Broken",
+        "100",
+        brokenLoose.getFullPathName(),
+        home.folder().getFullPathName(),
     };
     for (const auto& reference : references)
     {

@@ -1,4 +1,5 @@
 #include "presets/FactoryPresets.h"
+
 #include "support/PresetFixture.h"
 
 using kv::test::PresetFixture;
@@ -44,9 +45,14 @@ TEST_F (PresetFixture, OneIndexSpaceStartsWithTheHundredFactoryPresets)
     EXPECT_EQ (manager->getFileWildcard(), "*.kstrv");
     EXPECT_TRUE (manager->canImportExport());
 
-    const struct { int index; const char* name; bool factory; } cases[] = {
-        { -1, "", false }, { 0, "ROCK / BIG STAGE", true }, { 3, "ROCK / ARENA", true },
-        { 99, "INDUSTRIAL / FURNACE", true }, { 100, "", false },
+    const struct
+    {
+        int index;
+        const char* name;
+        bool factory;
+    } cases[] = {
+        { -1, "", false },  { 0, "ROCK / BIG STAGE", true }, { 3, "ROCK / ARENA", true }, { 99, "INDUSTRIAL / FURNACE", true },
+        { 100, "", false },
     };
     for (const auto& c : cases)
     {
@@ -86,8 +92,15 @@ TEST_F (PresetFixture, SteppingStopsAtBothEndsAndStartsAtTheFirstPreset)
 
 TEST_F (PresetFixture, FactoryLoadResetsEverythingButTheSampleAndAppliesTheRow)
 {
-    const struct { const char* id; float value; } sampleSettings[] = {
-        { "sample_level", -12.0f }, { "sample_pitch", 5.0f }, { "sample_reverse", 1.0f }, { "sample_embed", 0.0f },
+    const struct
+    {
+        const char* id;
+        float value;
+    } sampleSettings[] = {
+        { "sample_level", -12.0f },
+        { "sample_pitch", 5.0f },
+        { "sample_reverse", 1.0f },
+        { "sample_embed", 0.0f },
     };
     for (const auto& s : sampleSettings)
         holder.set (s.id, s.value);
@@ -156,12 +169,15 @@ TEST_F (PresetFixture, FactoryPresetIsModifiedOnlyBySoundParameters)
     ASSERT_FALSE (manager->isModified());
 
     // Moves in normalised terms: beyond the 0.0001 tolerance counts, below it does not.
-    const struct { const char* id; float move; bool modified; } cases[] = {
-        { "drive", 0.0002f, true },
-        { "global_seed", 0.01f, true },         // not in the row: compared with its default
-        { "phrase_enable", -1.0f, true },
-        { "tom_1_decay", 0.00005f, false },
-        { "sample_level", -0.3f, false },       // sample parameters are the user's, not the preset's
+    const struct
+    {
+        const char* id;
+        float move;
+        bool modified;
+    } cases[] = {
+        { "drive", 0.0002f, true },        { "global_seed", 0.01f, true }, // not in the row: compared with its default
+        { "phrase_enable", -1.0f, true },  { "tom_1_decay", 0.00005f, false },
+        { "sample_level", -0.3f, false }, // sample parameters are the user's, not the preset's
         { "sample_reverse", 1.0f, false },
     };
     for (const auto& c : cases)
@@ -228,8 +244,8 @@ TEST_F (PresetFixture, NamesNoFileCanHoldAreRefusedAndChangeNothing)
     const auto before = holder.snapshot();
 
     const juce::String refused[] = {
-        "", "   ", "\t\n", "a:b", "what?", "star*", "pipe|", "<angle>", "quote\"d", "bell\a",
-        "CON", "nul", "com1.drums", juce::String::repeatedString ("x", 300),
+        "",        "   ",      "\t\n",   "a:b", "what?", "star*",      "pipe|",
+        "<angle>", "quote\"d", "bell\a", "CON", "nul",   "com1.drums", juce::String::repeatedString ("x", 300),
     };
     for (const auto& name : refused)
         EXPECT_FALSE (manager->saveUserPreset (name)) << name;
@@ -394,23 +410,26 @@ TEST_F (PresetFixture, FileValuesAreMadeLegalAndMissingOnesTakeTheirDefaults)
     holder.set ("wear_span", 100.0f);
     holder.set ("sample_level", -20.0f);
     const auto file = writeLooseFile ("wild.kstrv",
-        "<?xml version=\"1.0\"?>\n<parameters vmPresetFactory=\"3\" sampleData=\"AAAA\">"
-        "<param id=\"drive\" value=\"250\"/>"
-        "<PARAM id=\"tom_1_tune\" value=\" -5 \"/>"
-        "<PARAM id=\"repeat_mode\" value=\"7.4\"/>"
-        "<PARAM id=\"eq_tilt\" value=\"-1e300\"/>"
-        "<PARAM id=\"room_mix\" value=\"1e-7\"/>"
-        "<PARAM id=\"flux\" value=\"10\"/><PARAM id=\"flux\" value=\"12.345\"/>"
-        "<PARAM id=\"not_a_parameter\" value=\"3\"/>"
-        "<Other id=\"pitch\" value=\"12\"/>"
-        "</parameters>");
+                                      "<?xml version=\"1.0\"?>\n<parameters vmPresetFactory=\"3\" sampleData=\"AAAA\">"
+                                      "<param id=\"drive\" value=\"250\"/>"
+                                      "<PARAM id=\"tom_1_tune\" value=\" -5 \"/>"
+                                      "<PARAM id=\"repeat_mode\" value=\"7.4\"/>"
+                                      "<PARAM id=\"eq_tilt\" value=\"-1e300\"/>"
+                                      "<PARAM id=\"room_mix\" value=\"1e-7\"/>"
+                                      "<PARAM id=\"flux\" value=\"10\"/><PARAM id=\"flux\" value=\"12.345\"/>"
+                                      "<PARAM id=\"not_a_parameter\" value=\"3\"/>"
+                                      "<Other id=\"pitch\" value=\"12\"/>"
+                                      "</parameters>");
 
     ASSERT_TRUE (manager->importPreset (file));
 
-    const struct { const char* id; float value; } expected[] = {
-        { "drive", 100.0f }, { "tom_1_tune", 60.0f }, { "repeat_mode", 2.0f }, { "eq_tilt", -12.0f },
-        { "room_mix", 0.0f }, { "flux", 12.35f }, { "pitch", 0.0f },
-        { "wear_span", 32.0f }, { "sample_level", 0.0f },   // not in the file: defaults
+    const struct
+    {
+        const char* id;
+        float value;
+    } expected[] = {
+        { "drive", 100.0f }, { "tom_1_tune", 60.0f }, { "repeat_mode", 2.0f }, { "eq_tilt", -12.0f },    { "room_mix", 0.0f },
+        { "flux", 12.35f },  { "pitch", 0.0f },       { "wear_span", 32.0f },  { "sample_level", 0.0f }, // not in the file: defaults
     };
     for (const auto& e : expected)
         EXPECT_NEAR (holder.get (e.id), e.value, 1.0e-4f) << e.id;
@@ -474,7 +493,8 @@ const std::vector<BrokenFile>& brokenFiles()
         { "recursive entity", text ("<?xml version=\"1.0\"?>\n<!DOCTYPE Parameters [<!ENTITY a \"x&a;\">]>\n"
                                     "<Parameters><PARAM id=\"drive\" value=\"&a;\"/></Parameters>") },
         { "nested without end", text ("<Parameters>" + juce::String::repeatedString ("<a>", 300000)) },
-        { "larger than any preset", text (presetText (R"(<PARAM id="drive" value="50"/>)" + juce::String::repeatedString ("<!-- padding -->", 80000))) },
+        { "larger than any preset",
+          text (presetText (R"(<PARAM id="drive" value="50"/>)" + juce::String::repeatedString ("<!-- padding -->", 80000))) },
         { "not UTF-8", bytes ({ '<', 'P', 'a', 'r', 'a', 'm', 'e', 't', 'e', 'r', 's', 0xff, 0xfe, '/', '>' }) },
         { "binary with NUL", bytes ({ '<', 'P', 'a', 'r', 'a', 'm', 'e', 't', 'e', 'r', 's', '/', '>', 0, 1, 2 }) },
     };
@@ -584,15 +604,14 @@ TEST_F (PresetFixture, ProjectReopensWithItsPresetWhileTheFileExists)
 
 TEST_F (PresetFixture, RestoredIdentityThatIsNotAnIndexNamesNoPreset)
 {
-    const struct { const char* factory; const char* file; int expected; } cases[] = {
-        { "12", nullptr, 12 },
-        { " 7 ", nullptr, 7 },
-        { "150", nullptr, -1 },
-        { "abc", nullptr, -1 },
-        { "1x", nullptr, -1 },
-        { "-3", nullptr, -1 },
-        { "", nullptr, -1 },
-        { nullptr, "relative/path.kstrv", -1 },
+    const struct
+    {
+        const char* factory;
+        const char* file;
+        int expected;
+    } cases[] = {
+        { "12", nullptr, 12 }, { " 7 ", nullptr, 7 }, { "150", nullptr, -1 }, { "abc", nullptr, -1 },
+        { "1x", nullptr, -1 }, { "-3", nullptr, -1 }, { "", nullptr, -1 },    { nullptr, "relative/path.kstrv", -1 },
     };
     for (const auto& c : cases)
     {

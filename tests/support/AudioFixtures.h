@@ -1,7 +1,8 @@
 #pragma once
 
 #include "common/LoadedSample.h"
-#include "support/ScratchFolder.h"     // where the files made here are written
+
+#include "support/ScratchFolder.h" // where the files made here are written
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -12,8 +13,7 @@
 // writers, and samples as the voices receive them.
 namespace kv::test
 {
-inline juce::AudioBuffer<float> makeTone (double hz, double sampleRate, int numFrames, int numChannels = 1,
-                                          float amplitude = 0.5f)
+inline juce::AudioBuffer<float> makeTone (double hz, double sampleRate, int numFrames, int numChannels = 1, float amplitude = 0.5f)
 {
     juce::AudioBuffer<float> audio (numChannels, numFrames);
     for (int ch = 0; ch < numChannels; ++ch)
@@ -44,8 +44,8 @@ inline SamplePtr makeLoadedSample (juce::AudioBuffer<float> audio, double prepar
 }
 
 // The complete bytes of an audio file holding `audio`; empty when the format cannot write it.
-inline juce::MemoryBlock encodeAudio (juce::AudioFormat& format, const juce::AudioBuffer<float>& audio,
-                                      double sampleRate, int bitsPerSample, int quality = 0)
+inline juce::MemoryBlock encodeAudio (juce::AudioFormat& format, const juce::AudioBuffer<float>& audio, double sampleRate,
+                                      int bitsPerSample, int quality = 0)
 {
     juce::MemoryBlock bytes;
     {
@@ -69,8 +69,8 @@ inline juce::MemoryBlock encodeWav (const juce::AudioBuffer<float>& audio, doubl
 }
 
 // A WAV file holding `audio`, written into the scratch folder.
-inline juce::File writeWav (const ScratchFolder& folder, const juce::String& name, const juce::AudioBuffer<float>& audio,
-                            double sampleRate, int bitsPerSample = 16)
+inline juce::File writeWav (const ScratchFolder& folder, const juce::String& name, const juce::AudioBuffer<float>& audio, double sampleRate,
+                            int bitsPerSample = 16)
 {
     return folder.write (name, encodeWav (audio, sampleRate, bitsPerSample));
 }
@@ -79,7 +79,7 @@ inline juce::File writeWav (const ScratchFolder& folder, const juce::String& nam
 // stereo, all side information and data zero) make the smallest stream its reader accepts.
 inline juce::MemoryBlock makeSilentMp3 (int numFrames)
 {
-    constexpr size_t frameBytes = 417;      // 144 × 128000 / 44100, no padding
+    constexpr size_t frameBytes = 417; // 144 × 128000 / 44100, no padding
     constexpr juce::uint8 header[] = { 0xff, 0xfb, 0x90, 0x64 };
 
     juce::MemoryBlock bytes (frameBytes * (size_t) numFrames, true);

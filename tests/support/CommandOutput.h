@@ -21,8 +21,7 @@ struct CommandOutput
 class ScopedStreamCapture
 {
 public:
-    explicit ScopedStreamCapture (std::ostream& streamToCapture)
-        : stream (streamToCapture), previous (stream.rdbuf (captured.rdbuf())) {}
+    explicit ScopedStreamCapture (std::ostream& streamToCapture) : stream (streamToCapture), previous (stream.rdbuf (captured.rdbuf())) {}
 
     ~ScopedStreamCapture() { stream.rdbuf (previous); }
 

@@ -9,13 +9,13 @@ namespace
 // The Debug test run relies on this: a framework assertion that nobody expected fails the test.
 TEST (FrameworkAssertions, FailTheTestUnlessExpected)
 {
-   #if JUCE_DEBUG
+#if JUCE_DEBUG
     EXPECT_NONFATAL_FAILURE (jassertfalse, "JUCE Assertion failure");
 
     const kv::test::ScopedFrameworkAssertionsExpected expected;
     jassertfalse;
-   #else
+#else
     GTEST_SKIP() << "framework assertions are compiled out of this build";
-   #endif
+#endif
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/KvPresetManager.h"
+
 #include "support/ScopedTemporaryHome.h"
 #include "support/TreeHolder.h"
 

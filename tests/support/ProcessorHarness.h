@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/KestravoAudioProcessor.h"
+
 #include "support/HostCalls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,8 +38,7 @@ public:
 // Drives a processor the way a host does: prepare, blocks with MIDI, parameter writes.
 struct ProcessorHarness
 {
-    explicit ProcessorHarness (double sampleRate = 48000.0, int maxBlock = 512)
-        : buffer (8, maxBlock)
+    explicit ProcessorHarness (double sampleRate = 48000.0, int maxBlock = 512) : buffer (8, maxBlock)
     {
         processor.setPlayHead (&playHead);
         prepareAsHost (processor, sampleRate, maxBlock);

@@ -14,8 +14,7 @@ namespace kv::test
 class ScopedTemporaryHome
 {
 public:
-    ScopedTemporaryHome()
-        : home (juce::File::createTempFile ("kestravo-home"))
+    ScopedTemporaryHome() : home (juce::File::createTempFile ("kestravo-home"))
     {
         home.createDirectory();
         if (const char* previous = std::getenv (variable))
@@ -38,15 +37,27 @@ public:
     const juce::File& folder() const noexcept { return home; }
 
 private:
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     static constexpr const char* variable = "APPDATA";
-    static void setVariable (const char* value) { _putenv_s (variable, value); }
-    static void clearVariable() { _putenv_s (variable, ""); }
-   #else
+    static void setVariable (const char* value)
+    {
+        _putenv_s (variable, value);
+    }
+    static void clearVariable()
+    {
+        _putenv_s (variable, "");
+    }
+#else
     static constexpr const char* variable = "HOME";
-    static void setVariable (const char* value) { ::setenv (variable, value, 1); }
-    static void clearVariable() { ::unsetenv (variable); }
-   #endif
+    static void setVariable (const char* value)
+    {
+        ::setenv (variable, value, 1);
+    }
+    static void clearVariable()
+    {
+        ::unsetenv (variable);
+    }
+#endif
 
     juce::File home;
     std::optional<std::string> previousValue;

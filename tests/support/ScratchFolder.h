@@ -9,8 +9,7 @@ class ScratchFolder
 {
 public:
     ScratchFolder()
-        : location (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("kestravo-test", "", false))
+        : location (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestravo-test", "", false))
     {
         location.createDirectory();
     }
@@ -28,7 +27,7 @@ public:
     {
         auto target = file (name);
         if (bytes.isEmpty())
-            target.create();      // writing no data would delete the file instead
+            target.create(); // writing no data would delete the file instead
         else
             target.replaceWithData (bytes.getData(), bytes.getSize());
         return target;

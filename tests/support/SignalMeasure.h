@@ -56,7 +56,10 @@ inline float peakLevel (Signal x)
     return peak;
 }
 
-inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+inline double toDb (double gain)
+{
+    return 20.0 * std::log10 (gain);
+}
 
 // Power of one frequency in the signal (single-bin DFT, Goertzel).
 inline double tonePower (Signal x, double frequency, double sampleRate)

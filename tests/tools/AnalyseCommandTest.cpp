@@ -1,5 +1,6 @@
-#include "support/AudioFixtures.h"
 #include "tools/ToolRun.h"
+
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,13 @@ TEST (AnalyseCommand, FailuresGoToStandardErrorWithANonZeroExit)
     juce::Random (9).fillBitsRandomly (noise.getData(), noise.getSize());
     const auto unreadable = scratch.write ("noise.wav", noise);
 
-    struct Case { const char* what; juce::StringArray words; int code; const char* message; };
+    struct Case
+    {
+        const char* what;
+        juce::StringArray words;
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
         { "missing file", { scratch.file ("missing.wav").getFullPathName() }, 1, "no such file" },
         { "unreadable file", { unreadable.getFullPathName() }, 1, "not a readable audio file" },

@@ -6,9 +6,11 @@ using kv::test::runTool;
 
 namespace
 {
-const juce::StringArray renderOptions { "--midi IN.mid", "--out OUT.wav", "--stems DIR", "--rate HZ", "--block N",
-                                        "--tail SECONDS", "--bits 16|24|32", "--state FILE", "--preset NAME|INDEX|FILE",
-                                        "--sample FILE", "--set ID=VALUE", "--no-transport", "--save-state FILE" };
+const juce::StringArray renderOptions { "--midi IN.mid",    "--out OUT.wav",  "--stems DIR",
+                                        "--rate HZ",        "--block N",      "--tail SECONDS",
+                                        "--bits 16|24|32",  "--state FILE",   "--preset NAME|INDEX|FILE",
+                                        "--sample FILE",    "--set ID=VALUE", "--no-transport",
+                                        "--save-state FILE" };
 
 const juce::StringArray commandNames { "params", "presets", "fills", "export-fill", "analyse", "render", "help" };
 } // namespace
@@ -29,7 +31,8 @@ TEST (CommandLine, HelpOnTheToolAndEveryCommandListsItsOptions)
         { "params --help", "Usage: kestravo params [--json]", { "--json" } },
         { "presets -h", "Usage: kestravo presets [--json]", { "--json" } },
         { "fills --help", "Usage: kestravo fills [--seed N] [--json]", { "--seed N", "--json" } },
-        { "export-fill --help", "Usage: kestravo export-fill INDEX [--seed N]",
+        { "export-fill --help",
+          "Usage: kestravo export-fill INDEX [--seed N]",
           { "INDEX", "--seed N", "--tempo BPM", "--swing PCT", "--dynamics PCT", "-o FILE" } },
         { "analyse --help", "Usage: kestravo analyse FILE [--rate HZ] [--json]", { "FILE", "--rate HZ", "--json" } },
         { "render --help", "Usage: kestravo render --midi IN.mid --out OUT.wav [--stems DIR]", renderOptions },

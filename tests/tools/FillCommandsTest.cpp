@@ -1,6 +1,7 @@
 #include "phrase/FillMidiExport.h"
-#include "support/AudioFixtures.h"
 #include "tools/ToolRun.h"
+
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "presets/PresetTestSupport.h"
+
 #include "presets/UserPresetFolder.h"
 #include "tools/ToolRun.h"
 

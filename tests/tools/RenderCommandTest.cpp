@@ -1,7 +1,8 @@
 #include "plugin/KestravoAudioProcessor.h"
 #include "presets/KvPresetManager.h"
-#include "support/AudioFixtures.h"
 #include "tools/ToolRun.h"
+
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -25,10 +26,30 @@ TEST (RenderCommand, OptionsShapeTheRenderAndTheSavedState)
     const auto stems = scratch.file ("stems");
     const auto state = scratch.file ("after.kstate");
 
-    const auto result = kv::test::runTool (juce::StringArray {
-        "render", "--midi", groove.getFullPathName(), "--out", mix.getFullPathName(), "--stems", stems.getFullPathName(),
-        "--rate", "44100", "--bits", "16", "--block", "100", "--tail", "0.25", "--no-transport",
-        "--preset", "3", "--set", "drive=33", "--set", "tom_1_tune=5000", "--save-state", state.getFullPathName() });
+    const auto result = kv::test::runTool (juce::StringArray { "render",
+                                                               "--midi",
+                                                               groove.getFullPathName(),
+                                                               "--out",
+                                                               mix.getFullPathName(),
+                                                               "--stems",
+                                                               stems.getFullPathName(),
+                                                               "--rate",
+                                                               "44100",
+                                                               "--bits",
+                                                               "16",
+                                                               "--block",
+                                                               "100",
+                                                               "--tail",
+                                                               "0.25",
+                                                               "--no-transport",
+                                                               "--preset",
+                                                               "3",
+                                                               "--set",
+                                                               "drive=33",
+                                                               "--set",
+                                                               "tom_1_tune=5000",
+                                                               "--save-state",
+                                                               state.getFullPathName() });
     ASSERT_EQ (result.code, 0) << result.err;
     EXPECT_TRUE (result.out.startsWith ("rendered ")) << result.out;
     EXPECT_TRUE (result.err.contains ("warning: tom_1_tune = 5000 is outside 60 .. 400; using 400")) << result.err;

@@ -1,8 +1,9 @@
 #include "plugin/KestravoAudioProcessor.h"
-#include "support/AudioFixtures.h"
 #include "tools/cli/MidiTimeline.h"
 #include "tools/cli/OfflineRenderer.h"
 #include "tools/cli/ParameterSetting.h"
+
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -52,8 +53,8 @@ TEST (MidiTimeline, AppliesTheTempoMapAndMeter)
     const auto& events = timeline->events();
     ASSERT_EQ (events.size(), 6u);
     EXPECT_DOUBLE_EQ (events[0].seconds, 0.0);
-    EXPECT_NEAR (events[2].seconds, 2.0, 1.0e-9);    // four quarters at 120 bpm
-    EXPECT_NEAR (events[4].seconds, 4.0, 1.0e-9);    // two more at 60 bpm
+    EXPECT_NEAR (events[2].seconds, 2.0, 1.0e-9); // four quarters at 120 bpm
+    EXPECT_NEAR (events[4].seconds, 4.0, 1.0e-9); // two more at 60 bpm
     EXPECT_TRUE (events[4].message.isNoteOn());
     EXPECT_EQ (events[4].message.getNoteNumber(), 40);
 
@@ -86,18 +87,20 @@ TEST (ParameterSetting, ClampsWarnsAndRefusesUnknownIds)
     auto& tree = p.getParameterTree();
     const auto& raw = p.getRawParameters();
 
-    struct Case { const char* setting; bool ok; bool warns; kv::Param slot; float expected; };
+    struct Case
+    {
+        const char* setting;
+        bool ok;
+        bool warns;
+        kv::Param slot;
+        float expected;
+    };
     const Case cases[] = {
-        { "tom_1_tune=123.456", true, false, kv::tom1Tune, 123.46f },
-        { "tom_1_tune=5000", true, true, kv::tom1Tune, 400.0f },
-        { "timing_mode=LIVE", true, false, kv::timingMode, 1.0f },
-        { "phrase_zone=2", true, false, kv::phraseZone, 2.0f },
-        { "sample_reverse=on", true, false, kv::sampleReverse, 1.0f },
-        { "wear_span=1", true, true, kv::wearSpan, 4.0f },
-        { "tom_9_tune=100", false, false, kv::tom1Tune, 400.0f },
-        { "tom_1_tune=loud", false, false, kv::tom1Tune, 400.0f },
-        { "tom_1_tune=nan", false, false, kv::tom1Tune, 400.0f },
-        { "=3", false, false, kv::tom1Tune, 400.0f },
+        { "tom_1_tune=123.456", true, false, kv::tom1Tune, 123.46f },  { "tom_1_tune=5000", true, true, kv::tom1Tune, 400.0f },
+        { "timing_mode=LIVE", true, false, kv::timingMode, 1.0f },     { "phrase_zone=2", true, false, kv::phraseZone, 2.0f },
+        { "sample_reverse=on", true, false, kv::sampleReverse, 1.0f }, { "wear_span=1", true, true, kv::wearSpan, 4.0f },
+        { "tom_9_tune=100", false, false, kv::tom1Tune, 400.0f },      { "tom_1_tune=loud", false, false, kv::tom1Tune, 400.0f },
+        { "tom_1_tune=nan", false, false, kv::tom1Tune, 400.0f },      { "=3", false, false, kv::tom1Tune, 400.0f },
     };
 
     for (const auto& c : cases)
@@ -168,7 +171,7 @@ TEST (OfflineRenderer, CompensatesTheLatencySoStrikesLandOnTime)
 {
     const kv::test::ScratchFolder temp;
     juce::String error;
-    const auto timeline = timelineOf (makeMidiFile ({ { ticksPerQuarter, 38 } }), error);   // at 0.5 s
+    const auto timeline = timelineOf (makeMidiFile ({ { ticksPerQuarter, 38 } }), error); // at 0.5 s
     ASSERT_TRUE (timeline.has_value());
 
     for (const float timing : { 0.0f, 1.0f })

@@ -1,4 +1,5 @@
 #include "ui/KvPresetSource.h"
+
 #include "support/PresetFixture.h"
 
 namespace

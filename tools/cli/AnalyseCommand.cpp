@@ -16,7 +16,7 @@ constexpr double defaultHostRate = 48000.0;
 struct AnalyseArguments
 {
     std::string file;
-    std::optional<std::string> rate;    // the host rate the sample is prepared for
+    std::optional<std::string> rate; // the host rate the sample is prepared for
     bool json = false;
 };
 
@@ -60,9 +60,9 @@ void printText (const juce::var& info)
     printLine ("channels    " + info["channels"].toString());
     printLine ("rate        " + juce::String (rate) + " Hz");
     printLine ("length      " + juce::String (sourceFrames) + " frames (" + seconds (sourceFrames, rate) + ")");
-    printLine ("truncated   " + ((bool) info["truncated"]
-                                    ? "yes, first " + juce::String (keptFrames) + " frames kept (" + seconds (keptFrames, rate) + ")"
-                                    : juce::String ("no")));
+    printLine ("truncated   "
+               + ((bool) info["truncated"] ? "yes, first " + juce::String (keptFrames) + " frames kept (" + seconds (keptFrames, rate) + ")"
+                                           : juce::String ("no")));
     printLine ("prepared    " + info["preparedFrames"].toString() + " frames at " + juce::String ((double) info["preparedRate"]) + " Hz");
     printLine ("pitch       " + (pitch > 0.0 ? juce::String (pitch, 2) + " Hz" : juce::String ("none found")));
 
@@ -81,8 +81,7 @@ void printText (const juce::var& info)
 
 int analyse (const AnalyseArguments& args)
 {
-    const auto hostRate = args.rate.has_value() ? readNumber (*args.rate, "--rate", minSourceRate, maxPreparedRate)
-                                                : defaultHostRate;
+    const auto hostRate = args.rate.has_value() ? readNumber (*args.rate, "--rate", minSourceRate, maxPreparedRate) : defaultHostRate;
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (args.file));
     const auto result = importSampleFile (file, hostRate);
@@ -106,8 +105,9 @@ ToolCommand addAnalyseCommand (CLI::App& tool)
     auto args = std::make_shared<AnalyseArguments>();
     auto* command = tool.add_subcommand ("analyse", "show what loading an audio file as the sample would find");
     command->add_option ("FILE", args->file, "a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file")->type_name ("")->required();
-    command->add_option ("--rate", args->rate, "the host sample rate the sample is prepared for (default "
-                                                   + juce::String (defaultHostRate).toStdString() + ")")
+    command
+        ->add_option ("--rate", args->rate,
+                      "the host sample rate the sample is prepared for (default " + juce::String (defaultHostRate).toStdString() + ")")
         ->type_name ("HZ");
     command->add_flag ("--json", args->json, "print JSON");
     return { command, [args] { return analyse (*args); } };

@@ -39,14 +39,14 @@ public:
         tool.formatter (formatter);
         tool.set_help_flag ("-h,--help", "print this help and exit");
         tool.set_version_flag ("--version", std::string (toolName) + " " + KESTRAVO_VERSION, "print the version and exit");
-        tool.allow_extras();    // inherited by every command: stray words are reported by strayWord()
+        tool.allow_extras(); // inherited by every command: stray words are reported by strayWord()
 
-        commands = { addParamsCommand (tool),      addPresetsCommand (tool), addFillsCommand (tool),
+        commands = { addParamsCommand (tool),     addPresetsCommand (tool), addFillsCommand (tool),
                      addExportFillCommand (tool), addAnalyseCommand (tool), addRenderCommand (tool) };
         helpCommand = tool.add_subcommand ("help", "print this help, or the help of one command");
         helpCommand->add_option ("COMMAND", helpTopic, "the command to explain")->type_name ("");
         for (auto* command : tool.get_subcommands ({}))
-            command->group ("Commands");    // the tool's word for them, as in its usage line
+            command->group ("Commands"); // the tool's word for them, as in its usage line
 
         tool.require_subcommand (1);
         tool.footer ("Run '" + std::string (toolName) + " COMMAND --help' for the options of a command.");
@@ -54,14 +54,14 @@ public:
 
     int run (std::vector<std::string> words)
     {
-        std::reverse (words.begin(), words.end());    // CLI11 takes the words last first
+        std::reverse (words.begin(), words.end()); // CLI11 takes the words last first
         try
         {
             tool.parse (words);
         }
         catch (const CLI::CallForHelp&)
         {
-            printLine (juce::String (tool.help()).trimEnd());    // the help of the command it was asked of
+            printLine (juce::String (tool.help()).trimEnd()); // the help of the command it was asked of
             return 0;
         }
         catch (const CLI::CallForVersion& version)
@@ -91,7 +91,7 @@ public:
         {
             return refuse (error.what());
         }
-        jassertfalse;   // require_subcommand lets nothing else through
+        jassertfalse; // require_subcommand lets nothing else through
         return badArguments;
     }
 
@@ -180,9 +180,11 @@ private:
         return badArguments;
     }
 
-    CLI::App tool { "The instrument from the command line: its parameters, presets and fills, the analysis of a sample, "
-                    "offline rendering.",
-                    toolName };
+    CLI::App tool {
+        "The instrument from the command line: its parameters, presets and fills, the analysis of a sample, "
+        "offline rendering.",
+        toolName
+    };
     std::shared_ptr<UsageFormatter> formatter = std::make_shared<UsageFormatter>();
     std::vector<ToolCommand> commands;
     CLI::App* helpCommand = nullptr;

@@ -119,9 +119,8 @@ int exportFill (const ExportFillArguments& args)
     settings.swingPercent = readPercent (args.swing, "swing", settings.swingPercent);
     settings.dynamicsPercent = readPercent (args.dynamics, "dynamics", settings.dynamicsPercent);
 
-    const auto target = args.output.has_value()
-                            ? juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (*args.output))
-                            : fillExportFolder().getChildFile (fillMidiFileName (index, seed));
+    const auto target = args.output.has_value() ? juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (*args.output))
+                                                : fillExportFolder().getChildFile (fillMidiFileName (index, seed));
 
     if (! saveFillMidiFile (index, seed, settings, target))
     {
@@ -140,8 +139,8 @@ std::string seedHelp()
 
 std::string percentHelp (const char* what, float fallback)
 {
-    return std::string (what) + ", 0 to " + juce::String (maxPercent).toStdString() + " (default "
-           + juce::String (fallback).toStdString() + ")";
+    return std::string (what) + ", 0 to " + juce::String (maxPercent).toStdString() + " (default " + juce::String (fallback).toStdString()
+           + ")";
 }
 } // namespace
 
@@ -161,9 +160,10 @@ ToolCommand addExportFillCommand (CLI::App& tool)
     auto* command = tool.add_subcommand ("export-fill", "write a fill as the Standard MIDI File the editor's drag writes");
     command->add_option ("INDEX", args->index, "the fill, 0 to " + std::to_string (numFills - 1))->type_name ("")->required();
     command->add_option ("--seed", args->seed, seedHelp())->type_name ("N");
-    command->add_option ("--tempo", args->tempo, "the tempo written into the file, above 1 and up to "
-                                                     + juce::String (maxTempo).toStdString() + " (default "
-                                                     + juce::String (defaults.tempo).toStdString() + ")")
+    command
+        ->add_option ("--tempo", args->tempo,
+                      "the tempo written into the file, above 1 and up to " + juce::String (maxTempo).toStdString() + " (default "
+                          + juce::String (defaults.tempo).toStdString() + ")")
         ->type_name ("BPM");
     command->add_option ("--swing", args->swing, percentHelp ("swing", defaults.swingPercent))->type_name ("PCT");
     command->add_option ("--dynamics", args->dynamics, percentHelp ("dynamics", defaults.dynamicsPercent))->type_name ("PCT");

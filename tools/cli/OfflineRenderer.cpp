@@ -8,17 +8,20 @@ namespace kv::cli
 {
 namespace
 {
-constexpr auto& stemNames = tomNames;     // one stem per tom, named like its output
+constexpr auto& stemNames = tomNames; // one stem per tom, named like its output
 constexpr int numStems = numToms;
 
 // The simulated host transport: the song position of the block being rendered.
 class RenderPlayHead : public juce::AudioPlayHead
 {
 public:
-    RenderPlayHead (const MidiTimeline& timelineToUse, bool runningToUse)
-        : timeline (timelineToUse), running (runningToUse) {}
+    RenderPlayHead (const MidiTimeline& timelineToUse, bool runningToUse) : timeline (timelineToUse), running (runningToUse) {}
 
-    void moveTo (double seconds, juce::int64 samples) { nowSeconds = seconds; nowSamples = samples; }
+    void moveTo (double seconds, juce::int64 samples)
+    {
+        nowSeconds = seconds;
+        nowSamples = samples;
+    }
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -65,7 +68,7 @@ struct PendingWav
             error = "cannot create a " + juce::String (bits) + "-bit WAV writer for " + destination.getFullPathName();
             return false;
         }
-        owned.release();    // the writer owns the stream now
+        owned.release(); // the writer owns the stream now
         return true;
     }
 
@@ -76,7 +79,7 @@ struct PendingWav
 
     bool commit()
     {
-        writer.reset();     // flushes and closes the file
+        writer.reset(); // flushes and closes the file
         return temporary->overwriteTargetFileWithTemporary();
     }
 
@@ -128,8 +131,8 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
         return result;
     if (withStems)
         for (int t = 0; t < numStems; ++t)
-            if (! stemFiles[t].open (options.stemsDirectory.getChildFile (juce::String (stemNames[t]) + ".wav"),
-                                     rate, 2, options.bitsPerSample, result.error))
+            if (! stemFiles[t].open (options.stemsDirectory.getChildFile (juce::String (stemNames[t]) + ".wav"), rate, 2,
+                                     options.bitsPerSample, result.error))
                 return result;
 
     juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), block);

@@ -11,12 +11,12 @@ namespace kv::cli
 struct RenderOptions
 {
     juce::File output;
-    juce::File stemsDirectory;          // no stems when it has no path
+    juce::File stemsDirectory; // no stems when it has no path
     double sampleRate = 48000.0;
     int blockSize = 512;
     double tailSeconds = 3.0;
-    int bitsPerSample = 24;             // 16 or 24 (integer PCM) or 32 (float)
-    bool transportRunning = true;       // false renders as a host with a stopped transport
+    int bitsPerSample = 24;       // 16 or 24 (integer PCM) or 32 (float)
+    bool transportRunning = true; // false renders as a host with a stopped transport
 };
 
 struct RenderResult
@@ -24,7 +24,7 @@ struct RenderResult
     bool ok = false;
     juce::String error;
     double seconds = 0.0;
-    float peak = 0.0f;                  // main mix, linear
+    float peak = 0.0f; // main mix, linear
     juce::StringArray filesWritten;
 };
 

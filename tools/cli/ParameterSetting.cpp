@@ -2,7 +2,6 @@
 
 #include "common/NumberText.h"
 
-
 namespace kv::cli
 {
 namespace
@@ -28,8 +27,8 @@ std::optional<float> readValue (const juce::RangedAudioParameter& parameter, con
 }
 } // namespace
 
-bool applyParameterSetting (juce::AudioProcessorValueTreeState& tree, const juce::String& setting,
-                            juce::String& error, juce::String& warning)
+bool applyParameterSetting (juce::AudioProcessorValueTreeState& tree, const juce::String& setting, juce::String& error,
+                            juce::String& warning)
 {
     const int equals = setting.indexOfChar ('=');
     if (equals <= 0)
@@ -57,8 +56,8 @@ bool applyParameterSetting (juce::AudioProcessorValueTreeState& tree, const juce
     const auto& range = parameter->getNormalisableRange();
     const float clamped = juce::jlimit (range.start, range.end, *value);
     if (clamped != *value)
-        warning = id + " = " + valueText.trim() + " is outside " + juce::String (range.start) + " .. "
-                  + juce::String (range.end) + "; using " + juce::String (clamped);
+        warning = id + " = " + valueText.trim() + " is outside " + juce::String (range.start) + " .. " + juce::String (range.end)
+                  + "; using " + juce::String (clamped);
 
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (clamped));
     return true;

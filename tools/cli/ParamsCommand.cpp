@@ -48,13 +48,10 @@ int printParameterTable (const ParamsArguments& args)
     for (const auto& row : rows)
     {
         const auto range = juce::String ((float) row["min"]) + " .. " + juce::String ((float) row["max"]);
-        printLine (juce::String ((int) row["index"]).paddedLeft (' ', 3) + "  "
-                   + row["id"].toString().paddedRight (' ', 20) + " "
-                   + row["name"].toString().paddedRight (' ', 20) + " "
-                   + range.paddedRight (' ', 18) + " "
-                   + juce::String ((float) row["default"]).paddedRight (' ', 10) + " "
-                   + row["defaultText"].toString().paddedRight (' ', 9) + " "
-                   + row["label"].toString());
+        printLine (juce::String ((int) row["index"]).paddedLeft (' ', 3) + "  " + row["id"].toString().paddedRight (' ', 20) + " "
+                   + row["name"].toString().paddedRight (' ', 20) + " " + range.paddedRight (' ', 18) + " "
+                   + juce::String ((float) row["default"]).paddedRight (' ', 10) + " " + row["defaultText"].toString().paddedRight (' ', 9)
+                   + " " + row["label"].toString());
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "tools/cli/RenderCommand.h"
 
-#include "plugin/KestravoAudioProcessor.h"
 #include "common/SafeFileWrite.h"
+#include "plugin/KestravoAudioProcessor.h"
 #include "presets/PresetReference.h"
 #include "tools/cli/ArgumentNumbers.h"
 #include "tools/cli/ConsoleOutput.h"
@@ -26,7 +26,7 @@ struct RenderArguments
     std::string midi, out;
     std::optional<std::string> stems, rate, block, tail, bits;
     std::optional<std::string> state, saveState, preset, sample;
-    std::vector<std::string> settings;  // "ID=VALUE", applied in order after the preset
+    std::vector<std::string> settings; // "ID=VALUE", applied in order after the preset
     bool noTransport = false;
 };
 
@@ -132,9 +132,9 @@ int render (const RenderArguments& args)
     }
 
     TerminalProgress progress ("rendering");
-    const auto result = renderTimeline (processor, *timeline, options,
-                                        [&progress] (double fraction) { progress.update (fraction); },
-                                        [&processor] { processor.runDeferredTaskNow(); });
+    const auto result = renderTimeline (
+        processor, *timeline, options, [&progress] (double fraction) { progress.update (fraction); },
+        [&processor] { processor.runDeferredTaskNow(); });
     progress.finish();
 
     if (! result.ok)
@@ -169,19 +169,21 @@ ToolCommand addRenderCommand (CLI::App& tool)
     auto* command = tool.add_subcommand ("render", "render a MIDI file through the instrument");
     command->add_option ("--midi", args->midi, "the Standard MIDI File to play")->type_name ("IN.mid")->required();
     command->add_option ("--out", args->out, "the WAV file of the main mix")->type_name ("OUT.wav")->required();
-    command->add_option ("--stems", args->stems, "also write the tom outputs as DIR/LOW.wav, DIR/MID.wav, DIR/HIGH.wav")
-        ->type_name ("DIR");
-    command->add_option ("--rate", args->rate, "sample rate, " + number (minRate) + " to " + number (maxRate)
-                                                   + " (default " + number (defaults.sampleRate) + ")")
+    command->add_option ("--stems", args->stems, "also write the tom outputs as DIR/LOW.wav, DIR/MID.wav, DIR/HIGH.wav")->type_name ("DIR");
+    command
+        ->add_option ("--rate", args->rate,
+                      "sample rate, " + number (minRate) + " to " + number (maxRate) + " (default " + number (defaults.sampleRate) + ")")
         ->type_name ("HZ");
-    command->add_option ("--block", args->block, "block size, 1 to " + number (maxBlockSize)
-                                                     + " (default " + number (defaults.blockSize) + ")")
+    command
+        ->add_option ("--block", args->block,
+                      "block size, 1 to " + number (maxBlockSize) + " (default " + number (defaults.blockSize) + ")")
         ->type_name ("N");
-    command->add_option ("--tail", args->tail, "time rendered after the last event, up to " + number (maxTailSeconds)
-                                                   + " (default " + number (defaults.tailSeconds) + ")")
+    command
+        ->add_option ("--tail", args->tail,
+                      "time rendered after the last event, up to " + number (maxTailSeconds) + " (default " + number (defaults.tailSeconds)
+                          + ")")
         ->type_name ("SECONDS");
-    command->add_option ("--bits", args->bits, "16- or 24-bit PCM, or 32-bit float (default "
-                                                   + number (defaults.bitsPerSample) + ")")
+    command->add_option ("--bits", args->bits, "16- or 24-bit PCM, or 32-bit float (default " + number (defaults.bitsPerSample) + ")")
         ->type_name ("16|24|32");
     command->add_option ("--state", args->state, "start from a state saved by a host or by --save-state")->type_name ("FILE");
     command->add_option ("--preset", args->preset, "start from a factory or user preset, by name, index or .kstrv file")
@@ -191,8 +193,7 @@ ToolCommand addRenderCommand (CLI::App& tool)
         ->type_name ("ID=VALUE")
         ->allow_extra_args (false);
     command->add_flag ("--no-transport", args->noTransport, "render as a host with a stopped transport would");
-    command->add_option ("--save-state", args->saveState, "after rendering, write the state in the host's binary form")
-        ->type_name ("FILE");
+    command->add_option ("--save-state", args->saveState, "after rendering, write the state in the host's binary form")->type_name ("FILE");
     return { command, [args] { return render (*args); } };
 }
 } // namespace kv::cli

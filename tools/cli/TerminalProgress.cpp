@@ -22,9 +22,7 @@ constexpr juce::uint32 refreshMilliseconds = 250;
 } // namespace
 
 TerminalProgress::TerminalProgress (juce::String labelToShow)
-    : label (std::move (labelToShow)),
-      started (juce::Time::getMillisecondCounter()),
-      enabled (KV_ISATTY (KV_FILENO (stderr)) != 0)
+    : label (std::move (labelToShow)), started (juce::Time::getMillisecondCounter()), enabled (KV_ISATTY (KV_FILENO (stderr)) != 0)
 {
 }
 

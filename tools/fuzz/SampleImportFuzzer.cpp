@@ -19,8 +19,7 @@ bool isSafe (const kv::SampleImportResult& result)
 
     const auto& audio = result.sample->audio;
     if (audio.getNumChannels() < 1 || audio.getNumChannels() > kv::maxSampleChannels || audio.getNumSamples() < 1
-        || audio.getNumSamples() > (int) std::ceil (kv::maxSampleSeconds * hostRate) + 1
-        || ! std::isfinite (result.sample->detectedPitch))
+        || audio.getNumSamples() > (int) std::ceil (kv::maxSampleSeconds * hostRate) + 1 || ! std::isfinite (result.sample->detectedPitch))
         return false;
 
     for (int ch = 0; ch < audio.getNumChannels(); ++ch)

@@ -2,8 +2,8 @@
 // breaks the restore's promises: every parameter a finite value inside its range, and audio that
 // stays finite afterwards (the sanitizers catch the rest).
 
-#include "plugin/KestravoAudioProcessor.h"
 #include "common/ParameterTable.h"
+#include "plugin/KestravoAudioProcessor.h"
 
 #include <juce_events/juce_events.h>
 

@@ -39,7 +39,10 @@ public:
 
 private:
     template <typename T>
-    static juce::String toText (const T& value) { return juce::String (value); }
+    static juce::String toText (const T& value)
+    {
+        return juce::String (value);
+    }
 };
 
 constexpr const char* expectedCategory = "Instrument|Instrument|Drums";
@@ -96,7 +99,8 @@ void checkParameters (Findings& f, juce::AudioPluginInstance& plugin)
     for (auto* p : params)
         if (p == plugin.getBypassParameter())
             extras.add ("'" + p->getName (64) + "' (bypass)");
-    std::cout << "INFO  parameters besides the instrument's own: " << (extras.isEmpty() ? juce::String ("none") : extras.joinIntoString (", ")) << '\n';
+    std::cout << "INFO  parameters besides the instrument's own: "
+              << (extras.isEmpty() ? juce::String ("none") : extras.joinIntoString (", ")) << '\n';
 
     int mismatches = 0;
     for (size_t i = 0; i < table.size() && (int) i < params.size(); ++i)
@@ -138,11 +142,15 @@ void checkDefaults (Findings& f, juce::AudioPluginInstance& plugin)
     }
     f.check (mismatches == 0, "every parameter starts at its default");
 
-    struct TextCase { const char* id; const char* text; };
+    struct TextCase
+    {
+        const char* id;
+        const char* text;
+    };
     const TextCase texts[] = {
-        { "repeat_mode", "EVOLVE" }, { "tom_1_tune", "98.00" }, { "tom_3_pan", "-0.35" },
-        { "skin_level", "-9.00" }, { "phrase_quantize", "1/16" }, { "phrase_zone", "C3" },
-        { "timing_mode", "STUDIO" }, { "wear_span", "32" }, { "sample_decay", "3000.00" },
+        { "repeat_mode", "EVOLVE" }, { "tom_1_tune", "98.00" },     { "tom_3_pan", "-0.35" },
+        { "skin_level", "-9.00" },   { "phrase_quantize", "1/16" }, { "phrase_zone", "C3" },
+        { "timing_mode", "STUDIO" }, { "wear_span", "32" },         { "sample_decay", "3000.00" },
     };
     for (const auto& c : texts)
         if (auto* p = findParameter (plugin, c.id))
@@ -263,8 +271,16 @@ void checkLatencyAndProcessing (Findings& f, juce::AudioPluginInstance& plugin)
 
 void checkState (Findings& f, juce::AudioPluginInstance& source, juce::AudioPluginInstance& target)
 {
-    struct Change { const char* id; float normalised; };
-    const Change changes[] = { { "tom_2_tune", 0.8f }, { "repeat_mode", 1.0f }, { "phrase_seed", 0.25f }, { "sample_embed", 0.0f }, { "out_level", 0.1f } };
+    struct Change
+    {
+        const char* id;
+        float normalised;
+    };
+    const Change changes[] = { { "tom_2_tune", 0.8f },
+                               { "repeat_mode", 1.0f },
+                               { "phrase_seed", 0.25f },
+                               { "sample_embed", 0.0f },
+                               { "out_level", 0.1f } };
 
     for (const auto& c : changes)
         if (auto* p = findParameter (source, c.id))
