@@ -1,9 +1,11 @@
-#include "PresetTestSupport.h"
-
 #include "presets/PresetListing.h"
 #include "presets/PresetReference.h"
 
-using presets_test::PresetFixture;
+#include "support/PresetFixture.h"
+
+#include <gtest/gtest.h>
+
+using kv::test::PresetFixture;
 
 namespace
 {

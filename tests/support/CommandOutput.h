@@ -1,19 +1,22 @@
 #pragma once
 
+#include "tools/cli/CommandLine.h"
+
 #include <juce_core/juce_core.h>
 
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kv::test
 {
-// What a command of the command-line tool printed, and the exit code it returned.
+// What one run of the command-line tool printed, and the exit code it returned.
 struct CommandOutput
 {
     int code = 0;
-    std::string out;
-    std::string err;
+    juce::String out;
+    juce::String err;
 };
 
 // Sends everything written to a standard stream into a string for the lifetime of the object;
@@ -28,7 +31,7 @@ public:
     ScopedStreamCapture (const ScopedStreamCapture&) = delete;
     ScopedStreamCapture& operator= (const ScopedStreamCapture&) = delete;
 
-    std::string text() const { return captured.str(); }
+    juce::String text() const { return juce::String (captured.str()); }
 
 private:
     std::ostream& stream;
@@ -36,14 +39,25 @@ private:
     std::streambuf* previous;
 };
 
-// Runs a command with its standard output and error captured.
-inline CommandOutput runCommand (int (*command) (const juce::StringArray&), const juce::StringArray& words)
+// Runs the tool's command line on `words`, as main() would, with its standard output and error
+// captured.
+inline CommandOutput runCommand (const juce::StringArray& words)
 {
+    std::vector<std::string> arguments;
+    for (const auto& word : words)
+        arguments.push_back (word.toStdString());
+
     const ScopedStreamCapture out (std::cout), err (std::cerr);
     CommandOutput result;
-    result.code = command (words);
+    result.code = kv::cli::runCommandLine (arguments);
     result.out = out.text();
     result.err = err.text();
     return result;
+}
+
+// The same with the words of one line split at spaces (for words without spaces of their own).
+inline CommandOutput runCommand (const juce::String& line)
+{
+    return runCommand (juce::StringArray::fromTokens (line, " ", ""));
 }
 } // namespace kv::test

@@ -1,23 +1,22 @@
-#include "tools/ToolRun.h"
-
 #include "support/AudioFixtures.h"
+#include "support/CommandOutput.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-kv::test::ToolRun analyse (juce::StringArray words)
-{
-    words.insert (0, "analyse");
-    return kv::test::runTool (words);
-}
+using kv::test::makeTone;
+using kv::test::runCommand;
+using kv::test::ScratchFolder;
+using kv::test::writeWav;
 
 TEST (AnalyseCommand, ReportsWhatLoadingWouldFind)
 {
-    const kv::test::ScratchFolder scratch;
-    const auto file = scratch.write ("long.wav", kv::test::encodeWav (kv::test::makeTone (100.0, 44100.0, 4 * 44100, 2), 44100.0));
+    const ScratchFolder scratch;
+    const auto file = writeWav (scratch, "long.wav", makeTone (100.0, 44100.0, 4 * 44100, 2), 44100.0);
 
-    const auto result = analyse ({ file.getFullPathName(), "--json", "--rate", "48000" });
+    const auto result = runCommand (juce::StringArray { "analyse", file.getFullPathName(), "--json", "--rate", "48000" });
     ASSERT_EQ (result.code, 0) << result.err;
 
     const auto json = juce::JSON::parse (result.out);
@@ -36,19 +35,19 @@ TEST (AnalyseCommand, ReportsWhatLoadingWouldFind)
     EXPECT_NEAR ((double) (*tunings)[0], 67.59, 0.1);
     EXPECT_NEAR ((double) (*tunings)[2], 144.83, 0.1);
 
-    const auto text = analyse ({ file.getFullPathName() });
+    const auto text = runCommand (juce::StringArray { "analyse", file.getFullPathName() });
     EXPECT_EQ (text.code, 0);
     EXPECT_TRUE (text.out.contains ("tom 1 / 2 / 3: 67.")) << text.out;
 }
 
 TEST (AnalyseCommand, NoPitchMeansNoRetuning)
 {
-    const kv::test::ScratchFolder scratch;
+    const ScratchFolder scratch;
     juce::AudioBuffer<float> silence (1, 4800);
     silence.clear();
-    const auto file = scratch.write ("silence.wav", kv::test::encodeWav (silence, 48000.0));
+    const auto file = writeWav (scratch, "silence.wav", silence, 48000.0);
 
-    const auto result = analyse ({ file.getFullPathName(), "--json" });
+    const auto result = runCommand (juce::StringArray { "analyse", file.getFullPathName(), "--json" });
     ASSERT_EQ (result.code, 0) << result.err;
     const auto json = juce::JSON::parse (result.out);
     EXPECT_EQ ((double) json["detectedPitch"], 0.0);
@@ -57,7 +56,7 @@ TEST (AnalyseCommand, NoPitchMeansNoRetuning)
 
 TEST (AnalyseCommand, FailuresGoToStandardErrorWithANonZeroExit)
 {
-    const kv::test::ScratchFolder scratch;
+    const ScratchFolder scratch;
     juce::MemoryBlock noise (2048);
     juce::Random (9).fillBitsRandomly (noise.getData(), noise.getSize());
     const auto unreadable = scratch.write ("noise.wav", noise);
@@ -70,18 +69,18 @@ TEST (AnalyseCommand, FailuresGoToStandardErrorWithANonZeroExit)
         const char* message;
     };
     const Case cases[] = {
-        { "missing file", { scratch.file ("missing.wav").getFullPathName() }, 1, "no such file" },
-        { "unreadable file", { unreadable.getFullPathName() }, 1, "not a readable audio file" },
-        { "no file", {}, 2, "FILE is required" },
-        { "two files", { "a.wav", "b.wav" }, 2, "unexpected argument 'b.wav'" },
-        { "bad rate", { unreadable.getFullPathName(), "--rate", "fast" }, 2, "--rate must be a number" },
-        { "rate out of range", { unreadable.getFullPathName(), "--rate", "10" }, 2, "--rate must lie between" },
-        { "unknown option", { unreadable.getFullPathName(), "--loud" }, 2, "unknown option" },
+        { "missing file", { "analyse", scratch.file ("missing.wav").getFullPathName() }, 1, "no such file" },
+        { "unreadable file", { "analyse", unreadable.getFullPathName() }, 1, "not a readable audio file" },
+        { "no file", { "analyse" }, 2, "FILE is required" },
+        { "two files", { "analyse", "a.wav", "b.wav" }, 2, "unexpected argument 'b.wav'" },
+        { "bad rate", { "analyse", unreadable.getFullPathName(), "--rate", "fast" }, 2, "--rate must be a number" },
+        { "rate out of range", { "analyse", unreadable.getFullPathName(), "--rate", "10" }, 2, "--rate must lie between" },
+        { "unknown option", { "analyse", unreadable.getFullPathName(), "--loud" }, 2, "unknown option" },
     };
 
     for (const auto& c : cases)
     {
-        const auto result = analyse (c.words);
+        const auto result = runCommand (c.words);
         EXPECT_EQ (result.code, c.code) << c.what;
         EXPECT_TRUE (result.out.isEmpty()) << c.what;
         EXPECT_TRUE (result.err.contains (c.message)) << c.what << ": " << result.err;

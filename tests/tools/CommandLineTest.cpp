@@ -1,8 +1,8 @@
-#include "tools/ToolRun.h"
+#include "support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 
-using kv::test::runTool;
+using kv::test::runCommand;
 
 namespace
 {
@@ -43,7 +43,7 @@ TEST (CommandLine, HelpOnTheToolAndEveryCommandListsItsOptions)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.line.toStdString());
-        const auto result = runTool (c.line);
+        const auto result = runCommand (c.line);
         EXPECT_EQ (result.code, 0);
         EXPECT_TRUE (result.err.isEmpty()) << result.err;
         EXPECT_TRUE (result.out.contains (c.usage)) << result.out;
@@ -57,7 +57,7 @@ TEST (CommandLine, HelpOnTheToolAndEveryCommandListsItsOptions)
 
 TEST (CommandLine, VersionIsTheProjectVersion)
 {
-    const auto result = runTool ("--version");
+    const auto result = runCommand ("--version");
     EXPECT_EQ (result.code, 0);
     EXPECT_EQ (result.out, juce::String ("kestravo ") + KESTRAVO_VERSION + "\n");
     EXPECT_TRUE (result.err.isEmpty());
@@ -97,7 +97,7 @@ TEST (CommandLine, BadArgumentsAreRefusedWithTheCommandsUsage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.line.toStdString());
-        const auto result = runTool (c.line);
+        const auto result = runCommand (c.line);
         EXPECT_EQ (result.code, 2);
         EXPECT_TRUE (result.out.isEmpty()) << result.out;
         EXPECT_TRUE (result.err.contains (c.message)) << result.err;

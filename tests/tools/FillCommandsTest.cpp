@@ -1,17 +1,17 @@
 #include "phrase/FillMidiExport.h"
-#include "tools/ToolRun.h"
 
-#include "support/AudioFixtures.h"
+#include "support/CommandOutput.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using kv::test::runTool;
+using kv::test::runCommand;
 
 TEST (FillCommands, FillsListsTheTwelvePatternsOfASeed)
 {
-    const auto result = runTool ("fills --seed 237 --json");
+    const auto result = runCommand ("fills --seed 237 --json");
     ASSERT_EQ (result.code, 0) << result.err;
 
     const auto json = juce::JSON::parse (result.out);
@@ -42,7 +42,7 @@ TEST (FillCommands, ExportFillWritesTheDraggedFile)
     const kv::test::ScratchFolder scratch;
     const auto target = scratch.file ("short.mid");
     const auto reference = scratch.file ("reference.mid");
-    const auto result = runTool ("export-fill 0 -o " + target.getFullPathName());
+    const auto result = runCommand ("export-fill 0 -o " + target.getFullPathName());
     ASSERT_EQ (result.code, 0) << result.err;
     EXPECT_EQ (result.out.trim(), target.getFullPathName());
 
@@ -54,7 +54,7 @@ TEST (FillCommands, ExportFillWritesTheDraggedFile)
     EXPECT_EQ (written.getSize(), 69u);
 
     // Options shape the file exactly as the editor's settings would.
-    const auto shaped = runTool ("export-fill 4 --seed 1234 --tempo 90 --swing 50 --dynamics 100 -o " + target.getFullPathName());
+    const auto shaped = runCommand ("export-fill 4 --seed 1234 --tempo 90 --swing 50 --dynamics 100 -o " + target.getFullPathName());
     ASSERT_EQ (shaped.code, 0) << shaped.err;
     ASSERT_TRUE (kv::saveFillMidiFile (4, 1234, { 90.0, 50.0f, 100.0f }, reference));
     ASSERT_TRUE (target.loadFileAsData (written));
@@ -65,7 +65,7 @@ TEST (FillCommands, ExportFillWritesTheDraggedFile)
 TEST (FillCommands, ExportFillDefaultsToTheDragName)
 {
     const auto expected = kv::fillExportFolder().getChildFile ("KESTRAVO_BAR_FAST_4321.mid");
-    const auto result = runTool ("export-fill 7 --seed 4321");
+    const auto result = runCommand ("export-fill 7 --seed 4321");
     EXPECT_EQ (result.code, 0) << result.err;
     EXPECT_EQ (result.out.trim(), expected.getFullPathName());
     EXPECT_TRUE (expected.existsAsFile());
@@ -75,7 +75,7 @@ TEST (FillCommands, ExportFillDefaultsToTheDragName)
 TEST (FillCommands, BadArgumentsAreRefusedWithAMessage)
 {
     const kv::test::ScratchFolder scratch;
-    const auto folder = scratch.file ("");
+    const auto& folder = scratch.folder();
     const auto missingFolder = folder.getChildFile ("missing").getChildFile ("f.mid").getFullPathName();
 
     struct Case
@@ -108,7 +108,7 @@ TEST (FillCommands, BadArgumentsAreRefusedWithAMessage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.line.toStdString());
-        const auto result = runTool (c.line);
+        const auto result = runCommand (c.line);
         EXPECT_EQ (result.code, c.code);
         EXPECT_TRUE (result.err.contains (c.message)) << result.err;
         EXPECT_TRUE (result.out.isEmpty());

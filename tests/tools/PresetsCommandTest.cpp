@@ -1,15 +1,17 @@
-#include "presets/PresetTestSupport.h"
-
 #include "presets/UserPresetFolder.h"
-#include "tools/ToolRun.h"
 
-using kv::test::runTool;
+#include "support/CommandOutput.h"
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+using kv::test::runCommand;
 
 TEST (PresetsCommand, ListsWithoutTouchingTheUserFolder)
 {
-    const presets_test::ScopedTemporaryHome home;
+    const kv::test::ScopedTemporaryHome home;
 
-    const auto asJson = runTool ("presets --json");
+    const auto asJson = runCommand ("presets --json");
     ASSERT_EQ (asJson.code, 0) << asJson.err;
     const auto json = juce::JSON::parse (asJson.out);
     ASSERT_TRUE (json.isArray());
@@ -17,7 +19,7 @@ TEST (PresetsCommand, ListsWithoutTouchingTheUserFolder)
     EXPECT_EQ (json[99]["name"].toString(), "INDUSTRIAL / FURNACE");
     EXPECT_FALSE (kv::userPresetFolderLocation().exists());
 
-    const auto asText = runTool ("presets");
+    const auto asText = runCommand ("presets");
     EXPECT_EQ (asText.code, 0) << asText.err;
     EXPECT_TRUE (asText.out.startsWith ("  0  ROCK / BIG STAGE\n"));
 }

@@ -1,8 +1,8 @@
 #include "plugin/KestravoAudioProcessor.h"
 #include "presets/KvPresetManager.h"
-#include "tools/ToolRun.h"
 
-#include "support/AudioFixtures.h"
+#include "support/CommandOutput.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -26,30 +26,30 @@ TEST (RenderCommand, OptionsShapeTheRenderAndTheSavedState)
     const auto stems = scratch.file ("stems");
     const auto state = scratch.file ("after.kstate");
 
-    const auto result = kv::test::runTool (juce::StringArray { "render",
-                                                               "--midi",
-                                                               groove.getFullPathName(),
-                                                               "--out",
-                                                               mix.getFullPathName(),
-                                                               "--stems",
-                                                               stems.getFullPathName(),
-                                                               "--rate",
-                                                               "44100",
-                                                               "--bits",
-                                                               "16",
-                                                               "--block",
-                                                               "100",
-                                                               "--tail",
-                                                               "0.25",
-                                                               "--no-transport",
-                                                               "--preset",
-                                                               "3",
-                                                               "--set",
-                                                               "drive=33",
-                                                               "--set",
-                                                               "tom_1_tune=5000",
-                                                               "--save-state",
-                                                               state.getFullPathName() });
+    const auto result = kv::test::runCommand (juce::StringArray { "render",
+                                                                  "--midi",
+                                                                  groove.getFullPathName(),
+                                                                  "--out",
+                                                                  mix.getFullPathName(),
+                                                                  "--stems",
+                                                                  stems.getFullPathName(),
+                                                                  "--rate",
+                                                                  "44100",
+                                                                  "--bits",
+                                                                  "16",
+                                                                  "--block",
+                                                                  "100",
+                                                                  "--tail",
+                                                                  "0.25",
+                                                                  "--no-transport",
+                                                                  "--preset",
+                                                                  "3",
+                                                                  "--set",
+                                                                  "drive=33",
+                                                                  "--set",
+                                                                  "tom_1_tune=5000",
+                                                                  "--save-state",
+                                                                  state.getFullPathName() });
     ASSERT_EQ (result.code, 0) << result.err;
     EXPECT_TRUE (result.out.startsWith ("rendered ")) << result.out;
     EXPECT_TRUE (result.err.contains ("warning: tom_1_tune = 5000 is outside 60 .. 400; using 400")) << result.err;
@@ -99,7 +99,7 @@ TEST (RenderCommand, FailuresLeaveNoFileAndExitWithOne)
         words.insert (0, "render");
         SCOPED_TRACE (words.joinIntoString (" ").toStdString());
 
-        const auto result = kv::test::runTool (words);
+        const auto result = kv::test::runCommand (words);
         EXPECT_EQ (result.code, 1);
         EXPECT_TRUE (result.err.contains (c.message)) << result.err;
         EXPECT_FALSE (scratch.file ("mix.wav").exists());

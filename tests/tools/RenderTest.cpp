@@ -3,7 +3,7 @@
 #include "tools/cli/OfflineRenderer.h"
 #include "tools/cli/ParameterSetting.h"
 
-#include "support/AudioFixtures.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -163,7 +163,7 @@ TEST (OfflineRenderer, AFailedRenderLeavesNoFileBehind)
     EXPECT_TRUE (result.error.isNotEmpty());
 
     juce::Array<juce::File> leftovers;
-    temp.file ("").findChildFiles (leftovers, juce::File::findFilesAndDirectories, true);
+    temp.folder().findChildFiles (leftovers, juce::File::findFilesAndDirectories, true);
     EXPECT_TRUE (leftovers.isEmpty());
 }
 
