@@ -1,0 +1,32 @@
+# Renders MIDI files with `kestravo render` and through the LV2 bundle with kestravo-lv2host, and
+# compares the two. Run by CTest with TOOL, HOST, BUNDLE, GROOVE and WORK defined.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message("${out}${err}")
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "failed (${code}): ${ARGN}")
+    endif()
+endfunction()
+
+# One song through both hosts; the LV2 render may differ from the tool's by at most `tolerance`.
+function(compare name midi tolerance)
+    run("${TOOL}" render --midi "${midi}" --out "${WORK}/${name}-tool.wav" --bits 32 --tail 1)
+    run("${HOST}" "${BUNDLE}" --midi "${midi}" --out "${WORK}/${name}-lv2.wav" --tail 1
+        --compare "${WORK}/${name}-tool.wav" --tolerance ${tolerance})
+endfunction()
+
+# Both must be identical bit for bit: the LV2 host tells the transport only when it starts, and the
+# instrument carries the position on through the blocks in between. A fill at 120 bpm, and the demo
+# groove at 103.906 bpm (a quarter note of 577435 microseconds), which LV2 can tell only in single
+# precision (103.90605): the song position then drifts from the tool's by parts per ten million,
+# too little to move a strike off its tick or change its variation.
+run("${TOOL}" export-fill 4 --seed 2024 --tempo 120 -o "${WORK}/fill.mid")
+compare(fill "${WORK}/fill.mid" 0)
+compare(groove "${GROOVE}" 0)
+
+# And the LV2 build renders one session identically every time.
+run("${HOST}" "${BUNDLE}" --midi "${GROOVE}" --out "${WORK}/groove-lv2-again.wav" --tail 1
+    --compare "${WORK}/groove-lv2.wav" --tolerance 0)
