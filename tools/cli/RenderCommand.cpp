@@ -202,8 +202,7 @@ ToolCommand addRenderCommand (CLI::App& tool)
     command->add_flag ("--no-transport", args->noTransport, "render as a host with a stopped transport would");
     command
         ->add_option ("--host-position", args->hostPosition,
-                      "the song position reported: of the MIDI input, or lagged by the latency as some latency-compensating hosts "
-                      "report it (default input)")
+                      "the song position reported: of the MIDI input, or lagged by the latency as Ardour reports it (default input)")
         ->type_name ("input|lagged");
     command->add_option ("--save-state", args->saveState, "after rendering, write the state in the host's binary form")->type_name ("FILE");
     return { command, [args] { return render (*args); } };
