@@ -11,10 +11,15 @@ function(run)
     endif()
 endfunction()
 
-# One song through both hosts; the LV2 render may differ from the tool's by at most `tolerance`.
+# One song through both hosts, with the same parameter settings (ID=VALUE, as numbers both take),
+# the LV2 render differing from the tool's by at most `tolerance`.
 function(compare name midi tolerance)
-    run("${TOOL}" render --midi "${midi}" --out "${WORK}/${name}-tool.wav" --bits 32 --tail 1)
-    run("${HOST}" "${BUNDLE}" --midi "${midi}" --out "${WORK}/${name}-lv2.wav" --tail 1
+    set(settings)
+    foreach(setting IN LISTS ARGN)
+        list(APPEND settings --set ${setting})
+    endforeach()
+    run("${TOOL}" render --midi "${midi}" --out "${WORK}/${name}-tool.wav" --bits 32 --tail 1 ${settings})
+    run("${HOST}" "${BUNDLE}" --midi "${midi}" --out "${WORK}/${name}-lv2.wav" --tail 1 ${settings}
         --compare "${WORK}/${name}-tool.wav" --tolerance ${tolerance})
 endfunction()
 
@@ -26,6 +31,8 @@ endfunction()
 run("${TOOL}" export-fill 4 --seed 2024 --tempo 120 -o "${WORK}/fill.mid")
 compare(fill "${WORK}/fill.mid" 0)
 compare(groove "${GROOVE}" 0)
+# LIVE (no latency) with more variation and another seed, set as a DAW restoring a session sets them.
+compare(groove-live "${GROOVE}" 0 timing_mode=1 flux=80 global_seed=17)
 
 # And the LV2 build renders one session identically every time.
 run("${HOST}" "${BUNDLE}" --midi "${GROOVE}" --out "${WORK}/groove-lv2-again.wav" --tail 1

@@ -5,6 +5,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
 #include <lv2/time/time.h>
 
 namespace lv2host
@@ -65,6 +66,7 @@ bool Lv2Plugin::load (const std::string& bundlePath, double sampleRate, int maxB
         return false;
     }
     const auto* plugin = lilv_plugins_get (plugins, lilv_plugins_begin (plugins));
+    pluginUri = lilv_node_as_uri (lilv_plugin_get_uri (plugin));
 
     const int32_t blockLength = maxBlock;
     const LV2_Options_Option options[] = {
@@ -173,11 +175,29 @@ void Lv2Plugin::writeReport (const TransportReport& report)
     lv2_atom_forge_pop (&forge, &object);
 }
 
+void Lv2Plugin::writeParameters()
+{
+    // The framework names a parameter by the plug-in's URI, a colon and the parameter's ID.
+    for (const auto& [id, value] : pendingParameters)
+    {
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_object (&forge, &object, 0, urids.map (LV2_PATCH__Set));
+        lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__property));
+        lv2_atom_forge_urid (&forge, urids.map ((pluginUri + ":" + id).c_str()));
+        lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__value));
+        lv2_atom_forge_float (&forge, value);
+        lv2_atom_forge_pop (&forge, &object);
+    }
+    pendingParameters.clear();
+}
+
 void Lv2Plugin::run (int numSamples, const TransportReport* report, const std::vector<Midi>& midi)
 {
     lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (eventIn.data()), eventBufferBytes);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head (&forge, &sequence, 0);
+    writeParameters();
     if (report != nullptr)
         writeReport (*report);
     for (const auto& event : midi)

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lv2host
@@ -56,12 +57,17 @@ public:
     };
     void run (int numSamples, const TransportReport* report, const std::vector<Midi>& midi);
 
+    // Sets a parameter (by its ID, in its own units) as a host restoring a session does, with the
+    // next block. Takes effect in the plug-in's next block.
+    void setParameter (const std::string& id, float value) { pendingParameters.emplace_back (id, value); }
+
     int numAudioOutputs() const { return (int) audioOut.size(); }
     const float* audioOutput (int index) const { return audioOut[(size_t) index].data(); }
     int reportedLatency() const { return (int) latency; }
 
 private:
     void writeReport (const TransportReport& report);
+    void writeParameters();
 
     UridTable urids;
     LilvWorld* world = nullptr;
@@ -72,5 +78,7 @@ private:
     float latency = 0.0f;
     LV2_Atom_Forge forge {};
     bool active = false;
+    std::string pluginUri;
+    std::vector<std::pair<std::string, float>> pendingParameters;
 };
 } // namespace lv2host

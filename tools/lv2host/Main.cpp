@@ -12,11 +12,15 @@
 #include "MidiSong.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -27,6 +31,7 @@ struct Arguments
     int block = 512;
     double tail = 3.0;
     double tolerance = 0.0;
+    std::vector<std::pair<std::string, float>> settings; // --set ID=VALUE, in the parameter's own units
 };
 
 int usage()
@@ -59,6 +64,8 @@ bool parse (int argc, char** argv, Arguments& args)
             args.tail = std::atof (value.c_str());
         else if (option == "--tolerance")
             args.tolerance = std::atof (value.c_str());
+        else if (const auto equals = value.find ('='); option == "--set" && equals != std::string::npos && equals > 0)
+            args.settings.emplace_back (value.substr (0, equals), (float) std::atof (value.c_str() + equals + 1));
         else
             return false;
     }
@@ -69,6 +76,28 @@ lv2host::TransportReport reportAt (const lv2host::MidiSong& song, int64_t sample
 {
     const auto position = song.positionAt ((double) sample / rate);
     return { sample, position.quarters, position.bpm, position.beatsPerBar, true };
+}
+
+// Sets the parameters before the song starts, as a DAW restoring a session does, and waits until the
+// latency the plug-in reports has settled: an instrument may recompute it on its own thread after
+// a parameter change, and the song's compensation must use the final value.
+void settle (lv2host::Lv2Plugin& plugin, const std::vector<std::pair<std::string, float>>& settings)
+{
+    constexpr int quietPolls = 20, maxPolls = 500;
+    constexpr auto pollInterval = std::chrono::milliseconds (10);
+
+    for (const auto& [id, value] : settings)
+        plugin.setParameter (id, value);
+    plugin.run (0, nullptr, {});
+
+    int unchanged = 0, latency = plugin.reportedLatency();
+    for (int poll = 0; poll < maxPolls && unchanged < quietPolls; ++poll)
+    {
+        std::this_thread::sleep_for (pollInterval);
+        plugin.run (0, nullptr, {});
+        unchanged = plugin.reportedLatency() == latency ? unchanged + 1 : 0;
+        latency = plugin.reportedLatency();
+    }
 }
 
 // Plays the song; the main output after latency compensation, or empty on failure.
@@ -86,6 +115,9 @@ std::optional<lv2host::FloatAudio> play (const Arguments& args, const lv2host::M
         std::fprintf (stderr, "kestravo-lv2host: the plug-in has no stereo main output\n");
         return std::nullopt;
     }
+
+    if (! args.settings.empty())
+        settle (plugin, args.settings);
 
     const auto songLength = (int64_t) std::ceil ((song.lengthSeconds() + args.tail) * args.rate);
     lv2host::FloatAudio main { 2, args.rate, {} };
