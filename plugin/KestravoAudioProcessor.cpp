@@ -58,6 +58,11 @@ void KestravoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 {
     kv::HostBlock host;
     host.playHead = getPlayHead();
+    if (carriesPositionForward)
+    {
+        continuedPlayHead.beginBlock (host.playHead, buffer.getNumSamples(), getSampleRate());
+        host.playHead = &continuedPlayHead;
+    }
     host.sample = currentSample.load();
     host.fillSeed = fillBanks.generatedSeed();
 

@@ -6,6 +6,7 @@
 #include "engine/BlockFrame.h"
 #include "phrase/FillBanks.h"
 #include "phrase/PhrasePlayer.h"
+#include "plugin/ContinuedPlayHead.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -95,6 +96,10 @@ private:
     kv::FillBanks fillBanks { raw };
     kv::PhrasePlayer phrasePlayer { fillBanks, raw };
     kv::BlockFrame frame;
+    // The framework's LV2 wrapper knows the song position only in blocks that bring one; the frame
+    // sees it carried across the others. Other wrappers report every block and are read directly.
+    const bool carriesPositionForward = wrapperType == wrapperType_LV2;
+    kv::ContinuedPlayHead continuedPlayHead;
     std::atomic<kv::SamplePtr> currentSample;
     std::vector<kv::SamplePtr> retiredSamples; // replaced samples voices may still hold
 

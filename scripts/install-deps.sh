@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ccache git clang-format
-  juce-modules-source juce-tools lv2-dev
+  juce-modules-source juce-tools lv2-dev liblilv-dev
   libflac-dev libvorbis-dev libogg-dev
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -3,6 +3,7 @@
 #include "support/AllocationCounter.h"
 #include "support/AudioFixtures.h"
 #include "support/ProcessorHarness.h"
+#include "support/ScopedWrapperType.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,17 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
         int maxBlock;
         bool live;
         bool everyStage;
+        bool lv2 = false; // made by the LV2 wrapper: the song position is carried across quiet blocks
     };
-    const Scenario scenarios[] = { { 48000.0, 512, false, false }, { 44100.0, 64, true, true }, { 96000.0, 1024, false, true } };
+    const Scenario scenarios[] = { { 48000.0, 512, false, false },
+                                   { 44100.0, 64, true, true },
+                                   { 96000.0, 1024, false, true },
+                                   { 48000.0, 256, false, true, true } };
 
     for (const auto& scenario : scenarios)
     {
+        const kv::test::ScopedWrapperType wrapper (scenario.lv2 ? juce::AudioProcessor::wrapperType_LV2
+                                                                : juce::AudioProcessor::wrapperType_Undefined);
         ProcessorHarness h (scenario.rate, scenario.maxBlock);
         h.set ("timing_mode", scenario.live ? 1.0f : 0.0f);
         if (scenario.everyStage)

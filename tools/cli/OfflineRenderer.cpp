@@ -121,6 +121,8 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
     // A host compensates the reported latency; so does this one, by dropping that many samples
     // from the front and rendering as many more at the end.
     const int latency = juce::jmax (0, processor.getLatencySamples());
+    // Before the song's start a lagged position is negative, as in the host's pre-roll.
+    const juce::int64 positionLag = options.hostPosition == HostPosition::lagged ? latency : 0;
     const auto renderedLength = (juce::int64) std::ceil ((timeline.lengthSeconds() + options.tailSeconds) * rate);
     const auto totalSamples = renderedLength + latency;
 
@@ -153,7 +155,7 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
             ++nextEvent;
         }
 
-        playHead.moveTo ((double) start / rate, start);
+        playHead.moveTo ((double) (start - positionLag) / rate, start - positionLag);
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);
         processor.processBlock (view, midi);
         if (messageThreadWork)

@@ -8,6 +8,15 @@
 
 namespace kv::cli
 {
+// Which song position the simulated host reports for a block. A host that compensates latency
+// plays a latent instrument's input early; some hosts report the position of that input, others
+// the position of the output it becomes, which lags the input by the latency.
+enum class HostPosition
+{
+    input,  // the position of the block's MIDI input
+    lagged, // the input's position less the reported latency (as Ardour reports it)
+};
+
 struct RenderOptions
 {
     juce::File output;
@@ -17,6 +26,7 @@ struct RenderOptions
     double tailSeconds = 3.0;
     int bitsPerSample = 24;       // 16 or 24 (integer PCM) or 32 (float)
     bool transportRunning = true; // false renders as a host with a stopped transport
+    HostPosition hostPosition = HostPosition::input;
 };
 
 struct RenderResult

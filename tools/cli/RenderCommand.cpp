@@ -25,7 +25,7 @@ struct RenderArguments
 {
     std::string midi, out;
     std::optional<std::string> stems, rate, block, tail, bits;
-    std::optional<std::string> state, saveState, preset, sample;
+    std::optional<std::string> state, saveState, preset, sample, hostPosition;
     std::vector<std::string> settings; // "ID=VALUE", applied in order after the preset
     bool noTransport = false;
 };
@@ -73,6 +73,13 @@ RenderOptions readRenderOptions (const RenderArguments& args)
         throw UsageError ("--bits must be 16, 24 or 32");
 
     options.transportRunning = ! args.noTransport;
+    if (args.hostPosition)
+    {
+        if (*args.hostPosition == "lagged")
+            options.hostPosition = HostPosition::lagged;
+        else if (*args.hostPosition != "input")
+            throw UsageError ("--host-position must be input or lagged");
+    }
     options.output = fileFromArgument (args.out);
     if (args.stems)
         options.stemsDirectory = fileFromArgument (*args.stems);
@@ -193,6 +200,10 @@ ToolCommand addRenderCommand (CLI::App& tool)
         ->type_name ("ID=VALUE")
         ->allow_extra_args (false);
     command->add_flag ("--no-transport", args->noTransport, "render as a host with a stopped transport would");
+    command
+        ->add_option ("--host-position", args->hostPosition,
+                      "the song position reported: of the MIDI input, or lagged by the latency as Ardour reports it (default input)")
+        ->type_name ("input|lagged");
     command->add_option ("--save-state", args->saveState, "after rendering, write the state in the host's binary form")->type_name ("FILE");
     return { command, [args] { return render (*args); } };
 }
