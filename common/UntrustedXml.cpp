@@ -41,7 +41,7 @@ struct ParserDeleter
 struct Session
 {
     XML_Parser parser;
-    XmlTreeBuilder builder { { maxUntrustedXmlDepth, maxUntrustedXmlNodes } };
+    XmlTreeBuilder builder { { maxUntrustedXmlDepth, maxUntrustedXmlNodes, maxUntrustedXmlAttributes } };
     bool stopped = false;
 };
 

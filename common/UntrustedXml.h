@@ -24,4 +24,7 @@ constexpr size_t maxUntrustedXmlBytes = 4 * 1024 * 1024;
 // A state or preset holds about 260 elements and attributes; the bound keeps the tree built from
 // a small hostile document small too.
 constexpr int maxUntrustedXmlNodes = 10000;
+
+// The root of a state carries at most seven attributes, every other element two.
+constexpr int maxUntrustedXmlAttributes = 256;
 } // namespace kv

@@ -33,12 +33,15 @@ bool XmlTreeBuilder::startElement (std::string_view name)
         return refuse();
 
     open.push_back ({ std::make_unique<juce::XmlElement> (tag), {} });
+    attributesOfLastElement = 0;
     return true;
 }
 
 bool XmlTreeBuilder::addAttribute (std::string_view name, std::string_view value)
 {
-    if (refused || open.empty() || ! countNode())
+    // Setting an attribute walks the element's attribute list, so their number per element is
+    // bounded to keep the work linear in the size of the document.
+    if (refused || open.empty() || ++attributesOfLastElement > limits.maxAttributes || ! countNode())
         return refuse();
 
     const auto attributeName = fromUtf8 (name);

@@ -24,8 +24,9 @@ class XmlTreeBuilder
 public:
     struct Limits
     {
-        int maxDepth; // levels of elements, the root being the first
-        int maxNodes; // elements, attributes and text elements together
+        int maxDepth;      // levels of elements, the root being the first
+        int maxNodes;      // elements, attributes and text elements together
+        int maxAttributes; // on one element
     };
 
     explicit XmlTreeBuilder (Limits limits);
@@ -60,6 +61,7 @@ private:
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> root;
     std::string pendingText;
+    int attributesOfLastElement = 0;
     bool inCdata = false;
     bool refused = false;
     int nodes = 0;

@@ -75,6 +75,7 @@ TEST (UntrustedXml, WellFormedDocumentsGiveTheFrameworksOwnTree)
         "\n  <?xml version=\"1.0\"?>\n<a/>",
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a b=\"\xE2\x82\xAC\"/>",
         "<a>" + nested (kv::maxUntrustedXmlDepth - 1) + "</a>",
+        "<a" + manyAttributes (kv::maxUntrustedXmlAttributes) + "/>",
     };
 
     for (const auto& document : documents)
@@ -87,6 +88,18 @@ TEST (UntrustedXml, WellFormedDocumentsGiveTheFrameworksOwnTree)
         ASSERT_NE (actual, nullptr);
         EXPECT_TRUE (actual->isEquivalentTo (expected.get(), false)) << describe (actual.get()) << "\n" << describe (expected.get());
     }
+}
+
+// Where XML itself differs from the framework's parser: tabs and line breaks written literally in
+// an attribute value read as spaces. The instrument writes them as character references, which
+// keep them (see above), so only a file edited by hand can tell; the numbers and IDs read from
+// attributes are trimmed, so they read the same either way.
+TEST (UntrustedXml, LiteralLineBreaksInAttributeValuesReadAsSpaces)
+{
+    const auto xml = parseUntrusted ("<PARAM id=\"\tdrive\" value=\"\r\n50\n\"/>");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("id"), " drive");
+    EXPECT_EQ (xml->getStringAttribute ("value"), " 50 ");
 }
 
 // Text followed by a processing instruction: the framework's parser loops forever on it.
@@ -132,7 +145,11 @@ TEST (UntrustedXml, RefusesWhatIsNotAPlainWellFormedDocument)
         { "a less-than sign in an attribute", "<a b=\"<\"/>" },
         { "one level too deep", nested (kv::maxUntrustedXmlDepth + 1) },
         { "too many elements", "<a>" + repeated ("<b/>", kv::maxUntrustedXmlNodes) + "</a>" },
-        { "too many attributes", "<a" + manyAttributes (kv::maxUntrustedXmlNodes) + "/>" },
+        { "too many attributes on one element", "<a" + manyAttributes (kv::maxUntrustedXmlAttributes + 1) + "/>" },
+        { "too many attributes", "<a>"
+                                     + repeated ("<b" + manyAttributes (kv::maxUntrustedXmlAttributes) + "/>",
+                                                 kv::maxUntrustedXmlNodes / kv::maxUntrustedXmlAttributes)
+                                     + "</a>" },
         { "larger than any document of ours", "<a b=\"" + std::string (kv::maxUntrustedXmlBytes, 'x') + "\"/>" },
     };
 
@@ -163,12 +180,12 @@ TEST (UntrustedXml, NamesTheFrameworkRefusesNeverReachIt)
     {
         SCOPED_TRACE (std::string (name));
 
-        kv::XmlTreeBuilder element ({ 4, 100 });
+        kv::XmlTreeBuilder element ({ 4, 100, 10 });
         EXPECT_FALSE (element.startElement (name));
         EXPECT_FALSE (element.endElement());
         EXPECT_EQ (element.takeRoot(), nullptr);
 
-        kv::XmlTreeBuilder attribute ({ 4, 100 });
+        kv::XmlTreeBuilder attribute ({ 4, 100, 10 });
         ASSERT_TRUE (attribute.startElement ("a"));
         EXPECT_FALSE (attribute.addAttribute (name, "1"));
         EXPECT_FALSE (attribute.endElement());
