@@ -9,9 +9,10 @@ namespace kv
 // Parses XML that came from outside (a project's state block, a preset file) without letting it
 // hurt the instance. A streaming parser (Expat) reads the text without recursion and builds the
 // framework's XmlElement tree, the same tree the framework's own parser gives for a well-formed
-// document. Refused, with null: text that is not UTF-8 or holds NUL bytes, a document type
-// declaration (and with it every entity declaration), a document that is not well-formed XML, or
-// one beyond the limits below.
+// document, save where XML itself says otherwise: tabs and line breaks written literally inside
+// an attribute value read as spaces, line ends inside CDATA as line feeds. Refused, with null:
+// text that is not UTF-8 or holds NUL bytes, a document type declaration (and with it every
+// entity declaration), a document that is not well-formed XML, or one beyond the limits below.
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (std::string_view bytes);
 
 // Deeper than any document of this instrument (two levels) will ever be.

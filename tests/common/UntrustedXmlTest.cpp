@@ -91,15 +91,20 @@ TEST (UntrustedXml, WellFormedDocumentsGiveTheFrameworksOwnTree)
 }
 
 // Where XML itself differs from the framework's parser: tabs and line breaks written literally in
-// an attribute value read as spaces. The instrument writes them as character references, which
-// keep them (see above), so only a file edited by hand can tell; the numbers and IDs read from
-// attributes are trimmed, so they read the same either way.
-TEST (UntrustedXml, LiteralLineBreaksInAttributeValuesReadAsSpaces)
+// an attribute value read as spaces, and line ends in CDATA as line feeds. The instrument writes
+// them as character references, which keep them (see above), and writes no CDATA, so only a file
+// edited by hand can tell; the numbers and IDs read from attributes are trimmed, so they read the
+// same either way.
+TEST (UntrustedXml, LineBreaksReadAsXmlSays)
 {
-    const auto xml = parseUntrusted ("<PARAM id=\"\tdrive\" value=\"\r\n50\n\"/>");
-    ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getStringAttribute ("id"), " drive");
-    EXPECT_EQ (xml->getStringAttribute ("value"), " 50 ");
+    const auto param = parseUntrusted ("<PARAM id=\"\tdrive\" value=\"\r\n50\n\"/>");
+    ASSERT_NE (param, nullptr);
+    EXPECT_EQ (param->getStringAttribute ("id"), " drive");
+    EXPECT_EQ (param->getStringAttribute ("value"), " 50 ");
+
+    const auto cdata = parseUntrusted ("<a><![CDATA[x\r\ny\rz]]></a>");
+    ASSERT_NE (cdata, nullptr);
+    EXPECT_EQ (cdata->getAllSubText(), "x\ny\nz");
 }
 
 // Text followed by a processing instruction: the framework's parser loops forever on it.
