@@ -1,7 +1,8 @@
 #include "common/UntrustedXml.h"
 
-#include <algorithm>
-#include <cctype>
+#include "common/XmlTreeBuilder.h"
+
+#include <expat.h>
 #include <optional>
 
 namespace kv
@@ -11,120 +12,146 @@ namespace
 constexpr std::string_view utf8ByteOrderMark { "\xEF\xBB\xBF" };
 
 // The document as UTF-8 text: an optional byte-order mark, then valid UTF-8 without NUL bytes.
+// Leading white space is dropped, as the framework's parser always allowed it before the XML
+// declaration.
 std::optional<std::string_view> asUtf8Text (std::string_view text)
 {
     if (text.substr (0, utf8ByteOrderMark.size()) == utf8ByteOrderMark)
         text.remove_prefix (utf8ByteOrderMark.size());
 
-    if (text.empty() || text.find ('\0') != std::string_view::npos)
+    if (text.empty() || text.size() > maxUntrustedXmlBytes || text.find ('\0') != std::string_view::npos)
         return {};
 
     if (! juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size()))
         return {};
 
-    return text;
+    const auto start = text.find_first_not_of (" \t\r\n");
+    if (start == std::string_view::npos)
+        return {};
+
+    return text.substr (start);
 }
 
-bool containsIgnoringCase (std::string_view text, std::string_view fragment)
+struct ParserDeleter
 {
-    const auto lower = [] (char c) { return (char) std::tolower ((unsigned char) c); };
-    const auto it = std::search (text.begin(), text.end(), fragment.begin(), fragment.end(),
-                                 [&] (char a, char b) { return lower (a) == lower (b); });
-    return it != text.end();
-}
+    void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
+};
 
-// A preset never declares a document type. The framework's parser expands declared entities
-// recursively (a self-referencing one never ends), so any declaration is refused outright.
-bool declaresDocumentType (std::string_view text)
+// What the parser's callbacks share: the parser itself, to stop it, and the tree being built.
+struct Session
 {
-    return containsIgnoringCase (text, "<!DOCTYPE") || containsIgnoringCase (text, "<!ENTITY");
-}
+    XML_Parser parser;
+    XmlTreeBuilder builder { { maxUntrustedXmlDepth, maxUntrustedXmlNodes, maxUntrustedXmlAttributes } };
+    bool stopped = false;
+};
 
-// The deepest element nesting of the markup, found without parsing: comments, processing
-// instructions, CDATA sections and quoted attribute values are stepped over.
-int elementDepth (std::string_view text)
+// Runs one event on the builder. The parser is C: nothing may unwind through it, so a failed
+// allocation stops the parse like any other refusal.
+template <typename Event>
+void handle (void* userData, Event&& event)
 {
-    int depth = 0;
-    int deepest = 0;
-    size_t i = 0;
+    auto& session = *static_cast<Session*> (userData);
+    if (session.stopped)
+        return;
 
-    const auto skipPast = [&] (std::string_view terminator)
+    bool accepted = false;
+    try
     {
-        const auto end = text.find (terminator, i);
-        i = end == std::string_view::npos ? text.size() : end + terminator.size();
-    };
-
-    while (i < text.size())
+        accepted = event (session.builder);
+    }
+    catch (...)
     {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-
-        const auto rest = text.substr (i);
-        if (rest.starts_with ("<!--"))
-        {
-            skipPast ("-->");
-            continue;
-        }
-        if (rest.starts_with ("<![CDATA["))
-        {
-            skipPast ("]]>");
-            continue;
-        }
-        if (rest.starts_with ("<?") || rest.starts_with ("<!"))
-        {
-            skipPast (">");
-            continue;
-        }
-
-        if (rest.starts_with ("</"))
-        {
-            --depth;
-            skipPast (">");
-            continue;
-        }
-
-        // An opening tag: find its end outside quoted attribute values.
-        char quote = 0;
-        size_t end = i + 1;
-        for (; end < text.size(); ++end)
-        {
-            const auto c = text[end];
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                break;
-            }
-        }
-
-        const bool selfClosing = end < text.size() && end > i + 1 && text[end - 1] == '/';
-        if (! selfClosing)
-            deepest = std::max (deepest, ++depth);
-
-        i = end + 1;
+        accepted = false;
     }
 
-    return deepest;
+    if (! accepted)
+    {
+        session.stopped = true;
+        XML_StopParser (session.parser, XML_FALSE);
+    }
 }
 
+bool openElement (XmlTreeBuilder& builder, const XML_Char* name, const XML_Char** attributes)
+{
+    if (! builder.startElement (name))
+        return false;
+
+    for (auto* pair = attributes; pair[0] != nullptr; pair += 2)
+        if (! builder.addAttribute (pair[0], pair[1]))
+            return false;
+
+    return true;
+}
+
+void onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+{
+    handle (userData, [&] (XmlTreeBuilder& builder) { return openElement (builder, name, attributes); });
+}
+
+void onEndElement (void* userData, const XML_Char*)
+{
+    handle (userData, [] (XmlTreeBuilder& builder) { return builder.endElement(); });
+}
+
+void onText (void* userData, const XML_Char* text, int length)
+{
+    handle (userData, [&] (XmlTreeBuilder& builder) { return builder.addText ({ text, (size_t) length }); });
+}
+
+void onStartCdata (void* userData)
+{
+    handle (userData, [] (XmlTreeBuilder& builder) { return builder.startCdata(); });
+}
+
+void onEndCdata (void* userData)
+{
+    handle (userData, [] (XmlTreeBuilder& builder) { return builder.endCdata(); });
+}
+
+void onProcessingInstruction (void* userData, const XML_Char*, const XML_Char*)
+{
+    handle (userData, [] (XmlTreeBuilder& builder) { return builder.processingInstruction(); });
+}
+
+// No document of ours declares a type. Refusing the declaration itself refuses every entity
+// declaration with it, and with them every way to make the parser expand text.
+void onDocumentType (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    handle (userData, [] (XmlTreeBuilder&) { return false; });
+}
+
+void onEntityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*, const XML_Char*,
+                          const XML_Char*)
+{
+    handle (userData, [] (XmlTreeBuilder&) { return false; });
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (std::string_view bytes)
 {
     const auto text = asUtf8Text (bytes);
-    if (! text || declaresDocumentType (*text) || elementDepth (*text) > maxUntrustedXmlDepth)
+    if (! text)
         return {};
 
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (text->data(), (int) text->size()));
+    // UTF-8 whatever the declaration claims: the framework's parser read every document that way.
+    const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser { XML_ParserCreate ("UTF-8") };
+    if (parser == nullptr)
+        return {};
+
+    Session session { parser.get() };
+    XML_SetUserData (parser.get(), &session);
+    XML_SetElementHandler (parser.get(), onStartElement, onEndElement);
+    XML_SetCharacterDataHandler (parser.get(), onText);
+    XML_SetCdataSectionHandler (parser.get(), onStartCdata, onEndCdata);
+    XML_SetProcessingInstructionHandler (parser.get(), onProcessingInstruction);
+    XML_SetStartDoctypeDeclHandler (parser.get(), onDocumentType);
+    XML_SetEntityDeclHandler (parser.get(), onEntityDeclaration);
+    XML_SetParamEntityParsing (parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    const auto status = XML_Parse (parser.get(), text->data(), (int) text->size(), XML_TRUE);
+    if (status != XML_STATUS_OK || session.stopped)
+        return {};
+
+    return session.builder.takeRoot();
 }
 } // namespace kv

@@ -33,9 +33,9 @@ struct PresetFileValue
 
 // Reads the entries of a preset document whose root element is `rootTag` (letter case ignored),
 // in document order. Nothing when the file is missing, a folder, larger than maxPresetFileBytes,
-// not UTF-8/UTF-16 text, carries a document type declaration, nests implausibly deep, is not XML,
-// has another root, holds no "PARAM", or holds a "PARAM" without an ID or without a finite number
-// as its value.
+// not read by parseUntrustedXml (not UTF-8, a document type declaration, not well-formed XML,
+// beyond its limits), has another root, holds no "PARAM", or holds a "PARAM" without an ID or
+// without a finite number as its value.
 std::optional<std::vector<PresetFileValue>> readPresetDocument (const juce::File& file, const juce::String& rootTag);
 
 // Writes `xml` as an XML document (declaration, indented, CR LF line ends) through a temporary

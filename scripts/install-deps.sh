@@ -9,7 +9,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcli11-dev
+  libcli11-dev libexpat1-dev
   xvfb xauth
 )
 

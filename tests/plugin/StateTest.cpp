@@ -10,19 +10,8 @@ namespace
 {
 using kv::test::saveState;
 using kv::test::setParameter;
+using kv::test::stateBlockOf;
 using kv::test::xmlOf;
-
-// The binary wrapper around an XML text, as the framework writes it.
-juce::MemoryBlock wrap (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
-    out.writeByte (0);
-    return block;
-}
 } // namespace
 
 TEST (PluginState, EveryParameterAndTheLocksRoundTrip)
@@ -80,7 +69,7 @@ TEST (PluginState, PhraseLocksTextIsReadLeniently)
 TEST (PluginState, NoLockNoAttributeEvenAfterRestoringOne)
 {
     KestravoAudioProcessor p;
-    const auto withLocks = wrap (R"(<?xml version="1.0" encoding="UTF-8"?><Parameters phraseLocks="2:99"/>)");
+    const auto withLocks = stateBlockOf (R"(<?xml version="1.0" encoding="UTF-8"?><Parameters phraseLocks="2:99"/>)");
     p.setStateInformation (withLocks.getData(), (int) withLocks.getSize());
     EXPECT_TRUE (p.getFillBanks().isPhraseLocked (2));
 
@@ -97,7 +86,7 @@ TEST (PluginState, EqualSeedWithOtherLocksRebuildsTheFills)
     KestravoAudioProcessor p;
     const auto before = p.getFillBanks().pattern (p.getFillBanks().lastWrittenBank(), 4);
 
-    const auto block = wrap (
+    const auto block = stateBlockOf (
         R"(<?xml version="1.0" encoding="UTF-8"?><Parameters phraseLocks="4:4321"><PARAM id="phrase_seed" value="0"/></Parameters>)");
     p.setStateInformation (block.getData(), (int) block.getSize());
     p.runDeferredTaskNow();
@@ -126,12 +115,12 @@ TEST (PluginState, BrokenBlocksLeaveTheInstanceAsItWas)
     blocks.push_back ({});
     blocks.push_back (juce::MemoryBlock ("VC2!", 4));
     blocks.push_back (juce::MemoryBlock ("XXXX\x05\0\0\0hello", 13));
-    blocks.push_back (wrap ("this is not xml"));
-    blocks.push_back (wrap (R"(<Other><PARAM id="tom_2_tune" value="300"/></Other>)"));
-    blocks.push_back (wrap ("<Parameters>" + deep + "</Parameters>"));
-    blocks.push_back (wrap (entities));
+    blocks.push_back (stateBlockOf ("this is not xml"));
+    blocks.push_back (stateBlockOf (R"(<Other><PARAM id="tom_2_tune" value="300"/></Other>)"));
+    blocks.push_back (stateBlockOf ("<Parameters>" + deep + "</Parameters>"));
+    blocks.push_back (stateBlockOf (entities));
     {
-        auto negative = wrap (R"(<Parameters><PARAM id="tom_2_tune" value="300"/></Parameters>)");
+        auto negative = stateBlockOf (R"(<Parameters><PARAM id="tom_2_tune" value="300"/></Parameters>)");
         static_cast<char*> (negative.getData())[7] = (char) 0x80; // a negative length
         blocks.push_back (negative);
     }
@@ -152,7 +141,7 @@ TEST (PluginState, ValuesThatAreNotNumbersTakeTheirDefaults)
 {
     KestravoAudioProcessor p;
     setParameter (p, "tom_1_tune", 300.0f);
-    const auto block = wrap (
+    const auto block = stateBlockOf (
         R"(<Parameters><PARAM id="tom_1_tune" value="nan"/><PARAM id="tom_2_tune" value="inf"/>)"
         R"(<PARAM id="tom_3_tune" value="loud"/><PARAM id="drive" value="5000"/><PARAM id="pitch" value="-3.5"/></Parameters>)");
     p.setStateInformation (block.getData(), (int) block.getSize());

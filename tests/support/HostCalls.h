@@ -31,6 +31,19 @@ inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
     return block;
 }
 
+// A state block around an XML text, as the framework's binary wrapper writes it: magic, length,
+// the text and a terminating zero.
+inline juce::MemoryBlock stateBlockOf (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out << xmlText;
+    out.writeByte (0);
+    return block;
+}
+
 // The XML inside a state block, or null when there is none.
 inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
