@@ -17,17 +17,34 @@ struct TypefaceHolder
     bool loaded = false;
 };
 
-// Function-local statics: initialised thread-safely on first use, destroyed at module unload.
+// The process-wide holders: created thread-safely on first use, and deleted when the framework
+// shuts down as the module unloads (before static destruction, while the framework's font
+// machinery still exists).
+class TypefaceHolders final : private juce::DeletedAtShutdown
+{
+public:
+    TypefaceHolders() = default;
+    ~TypefaceHolders() override { clearSingletonInstance(); }
+
+    TypefaceHolder sans;
+    TypefaceHolder mono;
+
+    JUCE_DECLARE_SINGLETON (TypefaceHolders, false)
+};
+} // namespace
+
+JUCE_IMPLEMENT_SINGLETON (TypefaceHolders)
+
+namespace
+{
 TypefaceHolder& sansHolder()
 {
-    static TypefaceHolder holder;
-    return holder;
+    return TypefaceHolders::getInstance()->sans;
 }
 
 TypefaceHolder& monoHolder()
 {
-    static TypefaceHolder holder;
-    return holder;
+    return TypefaceHolders::getInstance()->mono;
 }
 
 std::span<const std::byte> bytesOf (const char* data, int size)
