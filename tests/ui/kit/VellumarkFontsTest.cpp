@@ -49,6 +49,28 @@ TEST (VellumarkFonts, EmbeddedTypefacesAreCreatedWithTheirFamilies)
     EXPECT_EQ (makeMonoFont (12).getTypefacePtr(), mono);
 }
 
+juce::String outlineOf (const juce::Font& font, const juce::String& text)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    juce::Path path;
+    glyphs.createPath (path);
+    return path.toString();
+}
+
+TEST (VellumarkFonts, EmbeddedSansFaceDrawsKanjiAndKana)
+{
+    loadEmbeddedTypefaces();
+    const auto font = makeSansFont (20);
+    const auto missing = outlineOf (font, juce::String::charToString ((juce::juce_wchar) 0x9f8d)); // cut away
+    for (const auto* text : { "音", "あ", "ア", "A" })
+    {
+        const auto outline = outlineOf (font, juce::String::fromUTF8 (text));
+        EXPECT_FALSE (outline.isEmpty()) << text;
+        EXPECT_NE (outline, missing) << text;
+    }
+}
+
 TEST (VellumarkFonts, HeightsAreNeverBelowTenPixels)
 {
     loadEmbeddedTypefaces();
