@@ -1,7 +1,7 @@
 #include "common/UntrustedXml.h"
 #include "presets/PresetListing.h"
-#include "tools/ToolRun.h"
 
+#include "support/CommandOutput.h"
 #include "support/HostileXml.h"
 #include "support/PresetFixture.h"
 
@@ -11,7 +11,7 @@ namespace
 {
 using kv::test::hostileXmlForms;
 using kv::test::PresetFixture;
-using kv::test::runTool;
+using kv::test::runCommand;
 
 std::unique_ptr<juce::XmlElement> parseUntrustedFile (const juce::File& file)
 {
@@ -99,7 +99,7 @@ TEST_F (PresetXml, HostilePresetFilesChangeNothing)
     for (int i = 0; i < numUser; ++i)
         EXPECT_TRUE (listed[manager->getNumFactoryPresets() + i]["values"].isVoid()) << i;
 
-    const auto run = runTool ("presets --json");
+    const auto run = runCommand ("presets --json");
     ASSERT_EQ (run.code, 0) << run.err;
     EXPECT_EQ (juce::JSON::parse (run.out).size(), manager->getNumPresets());
 }

@@ -1,8 +1,8 @@
 #include "plugin/KestravoAudioProcessor.h"
-#include "tools/ToolRun.h"
 #include "tools/cli/MidiTimeline.h"
 #include "tools/cli/OfflineRenderer.h"
 
+#include "support/CommandOutput.h"
 #include "support/HostCalls.h"
 #include "support/ScratchFolder.h"
 
@@ -115,14 +115,14 @@ TEST (HostPosition, TheRenderCommandTakesInputOrLagged)
     const auto groove = juce::File (KESTRAVO_SOURCE_DIR).getChildFile ("demo/groove.mid").getFullPathName();
     const auto renderWith = [&] (const juce::String& where, const juce::String& name)
     {
-        return kv::test::runTool (juce::StringArray { "render", "--midi", groove, "--out", scratch.file (name).getFullPathName(), "--tail",
-                                                      "0.1", "--host-position", where });
+        return kv::test::runCommand (juce::StringArray { "render", "--midi", groove, "--out", scratch.file (name).getFullPathName(),
+                                                         "--tail", "0.1", "--host-position", where });
     };
 
     ASSERT_EQ (renderWith ("input", "input.wav").code, 0);
     ASSERT_EQ (renderWith ("lagged", "lagged.wav").code, 0);
-    ASSERT_EQ (kv::test::runTool (juce::StringArray { "render", "--midi", groove, "--out", scratch.file ("default.wav").getFullPathName(),
-                                                      "--tail", "0.1" })
+    ASSERT_EQ (kv::test::runCommand (juce::StringArray { "render", "--midi", groove, "--out",
+                                                         scratch.file ("default.wav").getFullPathName(), "--tail", "0.1" })
                    .code,
                0);
     EXPECT_TRUE (scratch.file ("default.wav").hasIdenticalContentTo (scratch.file ("input.wav")));
