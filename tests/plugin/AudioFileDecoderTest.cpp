@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
@@ -104,6 +105,22 @@ TEST (AudioDecoding, OggVorbisStaysWithinTheCodecsTolerance)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             ASSERT_NEAR (audio.getSample (ch, i), expected.getSample (ch, i), 1.0e-4f) << ch << ":" << i;
+}
+
+// 2000 frames of a 200 Hz sine at half scale, 8 kHz mono, encoded by LAME (which records its
+// delay and padding, so the decoder gives back exactly the frames that were encoded).
+TEST (AudioDecoding, MpegAudioKeepsItsLengthPitchAndLevel)
+{
+    const auto file = juce::File (KESTRAVO_TEST_DATA_DIR).getChildFile ("tone-200hz-8khz.mp3");
+    const auto result = kv::importSampleFile (file, 8000.0);
+
+    ASSERT_NE (result.sample, nullptr) << result.error;
+    EXPECT_EQ (result.formatName, "MP3 file");
+    const auto& audio = *result.sample->sourceAudio;
+    EXPECT_EQ (audio.getNumChannels(), 1);
+    EXPECT_EQ (audio.getNumSamples(), 2000);
+    EXPECT_NEAR (result.sample->detectedPitch, 200.0f, 0.5f);
+    EXPECT_NEAR (audio.getRMSLevel (0, 200, 1600), 0.5f / std::sqrt (2.0f), 0.02f);
 }
 
 // Bytes libsndfile could read, in containers or encodings the instrument does not take: they are
