@@ -1,9 +1,10 @@
 #include "plugin/SampleImport.h"
 
 #include "common/BlockTiming.h"
+#include "plugin/AudioFileDecoder.h"
 #include "plugin/PitchDetector.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
 #include <limits>
@@ -27,99 +28,17 @@ bool isUsableRate (double rate, double lowest, double highest) noexcept
     return std::isfinite (rate) && rate >= lowest && rate <= highest;
 }
 
-// Uncompressed formats store their frames verbatim, so the length they declare must fit in the
-// stream, and only the sample widths their readers convert are accepted.
-bool isUncompressed (const juce::AudioFormatReader& reader)
+juce::String checkDeclaredLayout (const AudioFileDecoder& decoder)
 {
-    return reader.getFormatName() == juce::WavAudioFormat().getFormatName()
-           || reader.getFormatName() == juce::AiffAudioFormat().getFormatName();
-}
-
-juce::String checkDeclaredLayout (const juce::AudioFormatReader& reader)
-{
-    if (reader.numChannels < 1 || reader.numChannels > (unsigned int) maxSampleChannels)
-        return "unsupported channel count " + juce::String (reader.numChannels) + " (1 to " + juce::String (maxSampleChannels)
+    if (decoder.numChannels() < 1 || decoder.numChannels() > maxSampleChannels)
+        return "unsupported channel count " + juce::String (decoder.numChannels()) + " (1 to " + juce::String (maxSampleChannels)
                + " are read)";
 
-    if (! isUsableRate (reader.sampleRate, minSourceRate, maxSourceRate))
-        return "unsupported sample rate " + juce::String (reader.sampleRate) + " Hz";
+    if (! isUsableRate (decoder.sampleRate(), minSourceRate, maxSourceRate))
+        return "unsupported sample rate " + juce::String (decoder.sampleRate()) + " Hz";
 
-    if (reader.lengthInSamples < 1)
+    if (decoder.lengthInFrames() < 1)
         return "the file holds no audio frames";
-
-    if (isUncompressed (reader))
-    {
-        const auto bits = reader.bitsPerSample;
-        if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-            return "unsupported sample width of " + juce::String (bits) + " bits";
-
-        const auto bytesPerFrame = (juce::int64) reader.numChannels * (juce::int64) (bits / 8);
-        const auto streamBytes = reader.input != nullptr ? reader.input->getTotalLength() : (juce::int64) -1;
-        if (streamBytes >= 0 && reader.lengthInSamples > streamBytes / bytesPerFrame)
-            return "the header declares more audio than the file holds";
-    }
-
-    return {};
-}
-
-bool isMpegFormat (const juce::AudioFormat& format)
-{
-    return format.getFormatName() == juce::MP3AudioFormat().getFormatName();
-}
-
-// MPEG audio has no magic number, and its reader scans any bytes for something that looks like a
-// frame, so random data or a misnamed file can pass for a few frames of noise. A real stream
-// starts with an ID3 tag or a frame header.
-bool looksLikeMpegAudio (juce::InputStream& stream)
-{
-    const auto start = stream.getPosition();
-    juce::uint8 head[3] {};
-    const auto numRead = stream.read (head, (int) sizeof (head));
-    stream.setPosition (start);
-
-    if (numRead < (int) sizeof (head))
-        return false;
-
-    const bool id3Tag = head[0] == 'I' && head[1] == 'D' && head[2] == '3';
-    const bool frameSync = head[0] == 0xff && (head[1] & 0xe0) == 0xe0 && ((head[1] >> 3) & 0x03) != 0x01 // reserved version
-                           && ((head[1] >> 1) & 0x03) != 0x00;                                            // reserved layer
-    return id3Tag || frameSync;
-}
-
-// The first reader a format gives for the stream; the stream goes to the reader, or is deleted.
-std::unique_ptr<juce::AudioFormatReader> tryFormat (juce::AudioFormat& format, std::unique_ptr<juce::InputStream> stream)
-{
-    if (stream == nullptr || (isMpegFormat (format) && ! looksLikeMpegAudio (*stream)))
-        return {};
-
-    return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (stream.release(), true));
-}
-
-// Formats that claim the file by its extension, in the basic formats' order.
-std::unique_ptr<juce::AudioFormatReader> openFileReader (const juce::File& file)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
-    {
-        auto& format = *formats.getKnownFormat (i);
-        if (format.canHandleFile (file))
-            if (auto reader = tryFormat (format, file.createInputStream()))
-                return reader;
-    }
-    return {};
-}
-
-// Every format in turn, each reading the bytes from their start.
-std::unique_ptr<juce::AudioFormatReader> openMemoryReader (const juce::MemoryBlock& bytes)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
-        if (auto reader = tryFormat (*formats.getKnownFormat (i), std::make_unique<juce::MemoryInputStream> (bytes, false)))
-            return reader;
 
     return {};
 }
@@ -139,35 +58,41 @@ bool hasPlayableValues (const juce::AudioBuffer<float>& audio) noexcept
 }
 
 // Reads at most the first 3 seconds of a source, analyses them and prepares them for playback.
-SampleImportResult readSource (std::unique_ptr<juce::AudioFormatReader> reader, double processorRate, const juce::String& sourcePath)
+SampleImportResult readSource (AudioFileDecoder& decoder, double processorRate, const juce::String& sourcePath)
 {
     SampleImportResult result;
-    result.formatName = reader->getFormatName();
-    result.numChannels = (int) reader->numChannels;
-    result.sourceRate = reader->sampleRate;
-    result.sourceFrames = reader->lengthInSamples;
+    result.formatName = audioFileKindName (decoder.kind());
+    result.numChannels = decoder.numChannels();
+    result.sourceRate = decoder.sampleRate();
+    result.sourceFrames = decoder.lengthInFrames();
 
-    if (const auto problem = checkDeclaredLayout (*reader); problem.isNotEmpty())
+    if (const auto problem = checkDeclaredLayout (decoder); problem.isNotEmpty())
         return failure (result, problem);
 
     const auto targetRate = preparationRate (processorRate);
     if (! isUsableRate (targetRate, minSourceRate, maxPreparedRate))
         return failure (result, "unsupported playback rate " + juce::String (targetRate) + " Hz");
 
-    auto seconds = (double) reader->lengthInSamples / reader->sampleRate;
+    const auto sourceRate = decoder.sampleRate();
+    auto seconds = (double) decoder.lengthInFrames() / sourceRate;
     const bool truncated = seconds > maxSampleSeconds;
     if (truncated)
         seconds = maxSampleSeconds;
 
     // Bounded by the 3-second cut and the rate and channel limits above.
-    const auto framesToRead = (int) std::lround (seconds * reader->sampleRate);
+    const auto framesToRead = (int) std::lround (seconds * sourceRate);
     if (framesToRead < 1)
         return failure (result, "the file holds no audio frames");
 
-    auto source = std::make_shared<juce::AudioBuffer<float>> ((int) reader->numChannels, framesToRead);
+    auto source = std::make_shared<juce::AudioBuffer<float>> (decoder.numChannels(), framesToRead);
     source->clear();
-    if (! reader->read (source->getArrayOfWritePointers(), source->getNumChannels(), 0, framesToRead))
+
+    // A compressed stream may end before the length its header declares; what it holds is kept.
+    const auto framesRead = decoder.read (*source, framesToRead);
+    if (framesRead < 1)
         return failure (result, "the audio could not be decoded");
+    if (framesRead < framesToRead)
+        source->setSize (source->getNumChannels(), framesRead, true);
 
     if (! hasPlayableValues (*source))
         return failure (result, "the audio holds values that are not finite or beyond +60 dB full scale");
@@ -175,10 +100,10 @@ SampleImportResult readSource (std::unique_ptr<juce::AudioFormatReader> reader, 
     auto sample = std::make_shared<LoadedSample>();
     sample->sourcePath = sourcePath;
     sample->truncated = truncated;
-    sample->detectedPitch = detectPitch (*source, reader->sampleRate);
+    sample->detectedPitch = detectPitch (*source, sourceRate);
     sample->preparedRate = targetRate;
-    sample->audio = resampleAudio (*source, reader->sampleRate, targetRate);
-    sample->sourceRate = reader->sampleRate;
+    sample->audio = resampleAudio (*source, sourceRate, targetRate);
+    sample->sourceRate = sourceRate;
     sample->sourceAudio = std::move (source);
 
     result.sample = std::move (sample);
@@ -198,24 +123,32 @@ bool needsPreparation (const LoadedSample& sample, double processorRate) noexcep
 
 SampleImportResult importSampleFile (const juce::File& file, double processorRate)
 {
-    SampleImportResult result;
-    if (! file.existsAsFile())
-        return failure (result, "no such file: " + file.getFullPathName());
+    const auto path = file.getFullPathName();
+    const auto kind = audioFileKindForName (file.getFileName());
 
-    auto reader = openFileReader (file);
-    if (reader == nullptr)
-        return failure (result, "not a readable audio file: " + file.getFullPathName());
+    juce::String problem;
+    auto bytes = openRegularFile (file, problem);
+    if (bytes == nullptr)
+        return failure ({}, problem);
 
-    return readSource (std::move (reader), processorRate, file.getFullPathName());
+    if (! kind.has_value())
+        return failure ({}, "not a readable audio file: " + path + " (its name does not end in a known audio extension)");
+
+    auto decoder = AudioFileDecoder::open (std::move (bytes), std::span (&*kind, 1), problem);
+    if (decoder == nullptr)
+        return failure ({}, "not a readable audio file: " + path + " (" + problem + ")");
+
+    return readSource (*decoder, processorRate, path);
 }
 
 SampleImportResult importSampleData (const juce::MemoryBlock& bytes, double processorRate)
 {
-    auto reader = openMemoryReader (bytes);
-    if (reader == nullptr)
-        return failure ({}, "not a readable audio file");
+    juce::String problem;
+    auto decoder = AudioFileDecoder::open (makeMemoryByteSource (bytes), allAudioFileKinds, problem);
+    if (decoder == nullptr)
+        return failure ({}, "not a readable audio file (" + problem + ")");
 
-    return readSource (std::move (reader), processorRate, {});
+    return readSource (*decoder, processorRate, {});
 }
 
 SampleImportResult importEmbeddedSample (const juce::String& sampleData, double processorRate)

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache git clang-format
   juce-modules-source juce-tools lv2-dev liblilv-dev
-  libflac-dev libvorbis-dev libogg-dev
+  libflac-dev libvorbis-dev libogg-dev libsndfile1-dev
+  clang-14 libclang-rt-14-dev
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libexpat1-dev

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using kv::test::makeTone;
@@ -195,6 +197,23 @@ TEST (SampleState, AFailedLoadKeepsTheCurrentSample)
     EXPECT_FALSE (p.loadSample (bad));
     EXPECT_FALSE (p.loadSample (folder.file ("missing.wav")));
     EXPECT_EQ (p.getCurrentSample(), current);
+}
+
+// Opening a FIFO for reading waits for a writer; a project naming one must still restore at once.
+TEST (SampleState, ASamplePathNamingAFifoRestoresWithoutASample)
+{
+    const ScratchFolder folder;
+    const auto fifo = folder.file ("pipe.wav");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    KestravoAudioProcessor p;
+    auto state = p.getParameterTree().copyState();
+    state.setProperty ("samplePath", fifo.getFullPathName(), nullptr);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
+
+    EXPECT_TRUE (p.restoreState (block.getData(), (int) block.getSize()));
+    EXPECT_EQ (p.getCurrentSample(), nullptr);
 }
 
 // A project saved by version 1.0.0 (parameters, two phrase locks, an embedded 0.1 s sample) must

@@ -103,7 +103,7 @@ TEST (StateXml, HostileXmlLeavesTheInstanceAsItWas)
     const auto reference = saveState (p);
 
     std::vector<std::pair<std::string, juce::MemoryBlock>> blocks;
-    for (const auto* file : { "state-xml-nesting-behind-quote.kstate", "state-xml-nesting-behind-quote-small.kstate" })
+    for (const auto* file : { "hostile/state-xml-nesting-behind-quote.kstate", "hostile/state-xml-nesting-behind-quote-small.kstate" })
         blocks.push_back ({ file, stateFile (file) });
     for (const auto& form : hostileXmlForms())
         blocks.push_back ({ form.what, stateBlockOf (juce::String::fromUTF8 (form.text.data(), (int) form.text.size())) });

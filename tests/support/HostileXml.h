@@ -42,8 +42,9 @@ inline const std::vector<HostileXml>& hostileXmlForms()
 {
     constexpr int levels = 200000;
     static const std::vector<HostileXml> forms {
-        { "nesting behind a quote in a comment (30,000 levels)", xmlTextOfStateFile ("state-xml-nesting-behind-quote.kstate") },
-        { "nesting behind a quote in a comment (5,000 levels)", xmlTextOfStateFile ("state-xml-nesting-behind-quote-small.kstate") },
+        { "nesting behind a quote in a comment (30,000 levels)", xmlTextOfStateFile ("hostile/state-xml-nesting-behind-quote.kstate") },
+        { "nesting behind a quote in a comment (5,000 levels)",
+          xmlTextOfStateFile ("hostile/state-xml-nesting-behind-quote-small.kstate") },
         { "nesting behind a quote in a processing instruction", "<Parameters><<?\"?>a>" + repeated ("<a>", levels) },
         { "closers hidden in a processing instruction", "<Parameters><?x >" + repeated ("</a>", levels) + "?>" + repeated ("<a>", levels) },
         { "a comment that opens and closes in one token",
