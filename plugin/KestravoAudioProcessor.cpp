@@ -26,7 +26,7 @@ juce::AudioProcessor::BusesProperties KestravoAudioProcessor::makeBusesPropertie
 KestravoAudioProcessor::KestravoAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameters (*this, nullptr, parameterTreeType, kv::makeParameterLayout()),
-      presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters)),
+      presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters, controlLock)),
       frame (raw, editorLink, phrasePlayer)
 {
     kv::bindRawParameters (raw, parameters);

@@ -99,6 +99,17 @@ private:
     void applyAutoTune (float detectedPitch);
     void prepareSampleForRate (double sampleRate);
 
+    // Hosts call the entry points above from more than one thread: on Linux the framework's VST3
+    // wrapper runs the deferred task on a message thread of its own while the host prepares and
+    // restores on another. This lock serialises them all; the preset manager's operations share
+    // it. The audio thread never takes it.
+    // Recursive, because it is held across calls into the framework that may come back: a latency
+    // report or a parameter change notifies the host, which may prepare or restore right there on
+    // the same thread. Nothing the framework calls under its own locks takes this one, so it is
+    // always taken first.
+    using ControlLock = std::scoped_lock<std::recursive_mutex>;
+    std::recursive_mutex controlLock;
+
     kv::EditorLink editorLink;
     juce::AudioProcessorValueTreeState parameters;
     std::unique_ptr<kv::KvPresetManager> presetManager;
@@ -108,17 +119,7 @@ private:
     kv::BlockFrame frame;
     std::atomic<kv::SamplePtr> currentSample;
 
-    // Hosts call the entry points above from more than one thread: on Linux the framework's VST3
-    // wrapper runs the deferred task on a message thread of its own while the host prepares and
-    // restores on another. This lock serialises them all. The audio thread never takes it.
-    // Recursive, because it is held across calls into the framework that may come back: a latency
-    // report or a parameter change notifies the host, which may prepare or restore right there on
-    // the same thread. Nothing the framework calls under its own locks takes this one, so it is
-    // always taken first.
-    using ControlLock = std::scoped_lock<std::recursive_mutex>;
-    std::recursive_mutex controlLock;
-
-    // Guarded by controlLock.
+    // Guarded by controlLock (as are the preset manager and the fills' message-thread side).
     std::vector<kv::SamplePtr> retiredSamples; // replaced samples voices may still hold
     double preparedRate = 0.0;                 // the rate of the last prepareToPlay, 0 before it
 
