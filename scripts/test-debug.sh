@@ -16,4 +16,6 @@ cmake --build build-debug --parallel "$jobs" --target kestravo_tests Kestravo_VS
 # Reports from inside the framework are suppressed one by one, each with its reason, in
 # scripts/tsan.supp; nothing of the instrument's own code is.
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp second_deadlock_stack=1 history_size=4"
-ctest --test-dir build-debug --output-on-failure --parallel "$jobs"
+# The two fuzz loops (tens of thousands of damaged inputs on one thread) would take far longer than
+# their time limit under the sanitizer; they run single-threaded in the Release and ASan builds.
+ctest --test-dir build-debug --output-on-failure --parallel "$jobs" --exclude-regex '^(StateFuzz|SampleImportFuzz)\.'
