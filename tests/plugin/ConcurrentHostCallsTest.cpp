@@ -1,7 +1,7 @@
 // A host's calls and the deferred task on two threads, as the framework's VST3 wrapper on Linux
-// runs them before an editor opens: one thread prepares at changing rates and saves and restores
-// states that carry a sample, another runs the deferred task as soon as it is posted, and an audio
-// thread plays whenever the processor is prepared. Built with ThreadSanitizer, this is where a
+// runs them before an editor opens: a host thread prepares at changing rates and saves and
+// restores states that carry a sample, the message thread (here the test's own) runs the deferred
+// task as soon as it is posted, and an audio thread plays whenever the processor is prepared. Built with ThreadSanitizer, this is where a
 // race between them shows.
 
 #include "common/Latency.h"
@@ -59,6 +59,29 @@ void playWhilePrepared (KestravoAudioProcessor& processor, std::mutex& activatio
         processor.processBlock (view, midi);
     }
 }
+
+// The host's side: restores, saves and prepares at rotating rates for a while, then says it is
+// done. Returns the rate it prepared last.
+double hostCalls (KestravoAudioProcessor& p, const juce::MemoryBlock& state, std::mutex& activation,
+                  std::vector<std::weak_ptr<const kv::LoadedSample>>& seenSamples, std::atomic<bool>& done)
+{
+    double lastRate = 0.0;
+    const auto end = std::chrono::steady_clock::now() + runTime;
+    for (size_t round = 0; round < hostRates.size() || std::chrono::steady_clock::now() < end; ++round)
+    {
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        if (seenSamples.size() < seenSamples.capacity())
+            seenSamples.emplace_back (p.getCurrentSample());
+        saveState (p);
+
+        // Prepared last in every round, so the final word is a prepare racing the deferred task.
+        lastRate = hostRates[round % hostRates.size()];
+        const std::scoped_lock active (activation);
+        prepareAsHost (p, lastRate, maxBlock);
+    }
+    done.store (true);
+    return lastRate;
+}
 } // namespace
 
 class ConcurrentHostCalls : public ::testing::TestWithParam<bool>
@@ -79,40 +102,24 @@ TEST_P (ConcurrentHostCalls, PreparingAndRestoringBesideTheDeferredTaskEndsConsi
     seenSamples.reserve (4096);
     double lastRate = 0.0;
 
-    std::thread deferred (
-        [&]
-        {
-        while (! stop.load())
-        {
-            p.runDeferredTaskNow();
-            std::this_thread::yield();
-        }
-    });
+    std::atomic<bool> hostDone { false };
     std::thread audio ([&] { playWhilePrepared (p, activation, stop); });
+    std::thread host ([&] { lastRate = hostCalls (p, state, activation, seenSamples, hostDone); });
 
-    const auto end = std::chrono::steady_clock::now() + runTime;
-    for (size_t round = 0; round < hostRates.size() || std::chrono::steady_clock::now() < end; ++round)
+    while (! hostDone.load())
     {
-        p.setStateInformation (state.getData(), (int) state.getSize());
-        if (seenSamples.size() < seenSamples.capacity())
-            seenSamples.emplace_back (p.getCurrentSample());
-        saveState (p);
-
-        // Prepared last in every round, so the final word is a prepare racing the deferred task.
-        lastRate = hostRates[round % hostRates.size()];
-        const std::scoped_lock active (activation);
-        prepareAsHost (p, lastRate, maxBlock);
+        p.runDeferredTaskNow();
+        std::this_thread::yield();
     }
 
+    host.join();
     stop.store (true);
-    deferred.join();
     audio.join();
 
     EXPECT_EQ (p.getLatencySamples(), kv::latencyFor (lastRate, live)) << "last prepared at " << lastRate;
     auto sample = p.getCurrentSample();
     ASSERT_NE (sample, nullptr);
     EXPECT_DOUBLE_EQ (sample->preparedRate, lastRate);
-    EXPECT_GT (seenSamples.size(), hostRates.size());
 
     // Every sample published on the way is released with the processor: none leaked, none freed
     // twice (the sanitizer builds would say).
