@@ -11,6 +11,7 @@
 namespace
 {
 constexpr double tailSeconds = 3.0;
+const juce::String programName { "Default" };
 const juce::Identifier parameterTreeType { kv::stateRootTag };
 } // namespace
 
@@ -25,7 +26,7 @@ juce::AudioProcessor::BusesProperties KestravoAudioProcessor::makeBusesPropertie
 KestravoAudioProcessor::KestravoAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameters (*this, nullptr, parameterTreeType, kv::makeParameterLayout()),
-      presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters)),
+      presetManager (std::make_unique<kv::KvPresetManager> (*this, parameters, controlLock)),
       frame (raw, editorLink, phrasePlayer)
 {
     kv::bindRawParameters (raw, parameters);
@@ -46,13 +47,19 @@ const juce::String KestravoAudioProcessor::getName() const
 
 void KestravoAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    const ControlLock lock (controlLock);
+    preparedRate = sampleRate;
     triggerAsyncUpdate();
     frame.prepare (sampleRate, maximumExpectedSamplesPerBlock);
     updateReportedLatency (sampleRate);
     prepareSampleForRate (sampleRate);
 }
 
-void KestravoAudioProcessor::releaseResources() {}
+void KestravoAudioProcessor::releaseResources()
+{
+    // Nothing to free; the lock only orders it after a prepare still running on another thread.
+    const ControlLock lock (controlLock);
+}
 
 void KestravoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -113,14 +120,17 @@ int KestravoAudioProcessor::getCurrentProgram()
     return 0;
 }
 void KestravoAudioProcessor::setCurrentProgram (int) {}
+// One program, named because hosts list it (an empty name shows as a blank entry, and
+// validators reject it).
 const juce::String KestravoAudioProcessor::getProgramName (int)
 {
-    return {};
+    return programName;
 }
 void KestravoAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 int KestravoAudioProcessor::newPhraseSeed (juce::Random& random)
 {
+    const ControlLock lock (controlLock);
     return kv::newPhraseSeed (fillBanks, *parameters.getParameter (kv::parameterRow (kv::phraseSeed).id), random);
 }
 
@@ -129,17 +139,34 @@ bool KestravoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
     return kv::isSupportedLayout (layouts);
 }
 
+void KestravoAudioProcessor::setPhraseLock (int index, bool locked)
+{
+    const ControlLock lock (controlLock);
+    fillBanks.setPhraseLock (index, locked);
+}
+
+bool KestravoAudioProcessor::togglePhraseLock (int index)
+{
+    const ControlLock lock (controlLock);
+    return fillBanks.togglePhraseLock (index);
+}
+
 void KestravoAudioProcessor::handleAsyncUpdate()
 {
-    const double rate = getSampleRate();
-    updateReportedLatency (rate > 0.0 ? rate : kv::fallbackSampleRate);
+    // The rate this processor was prepared with, not the host-written one: a prepare running on
+    // another thread sets both, and only this one is read under the lock.
+    const ControlLock lock (controlLock);
+    updateReportedLatency (preparedRate > 0.0 ? preparedRate : kv::fallbackSampleRate);
     regenerateFillsIfSeedChanged();
     releaseRetiredSamples();
 }
 
 bool KestravoAudioProcessor::loadSample (const juce::File& file)
 {
-    auto sample = kv::loadSampleFile (file, kv::preparationRate (getSampleRate()));
+    // Decoded under the lock, so that a prepare at another rate cannot slip in between decoding
+    // and publishing and leave a sample playing at the wrong speed.
+    const ControlLock lock (controlLock);
+    auto sample = kv::loadSampleFile (file, kv::preparationRate (preparedRate));
     if (sample == nullptr)
         return false;
 
@@ -177,6 +204,7 @@ void KestravoAudioProcessor::prepareSampleForRate (double sampleRate)
 
 void KestravoAudioProcessor::publishSample (kv::SamplePtr sample)
 {
+    const ControlLock lock (controlLock);
     auto previous = currentSample.exchange (sample);
     if (previous != nullptr)
         retiredSamples.push_back (std::move (previous));
@@ -186,9 +214,13 @@ void KestravoAudioProcessor::publishSample (kv::SamplePtr sample)
 void KestravoAudioProcessor::releaseRetiredSamples()
 {
     // Only this list still refers to a sample whose use count is 1: no voice and no block holds it.
+    // Called under the lock, so no other thread can add a reference meanwhile: the audio thread
+    // only copies the current sample, never a retired one.
     std::erase_if (retiredSamples, [] (const kv::SamplePtr& sample) { return sample.use_count() == 1; });
 }
 
+// Under the lock: the check and the set must not interleave with another thread's, and the
+// framework's own latency bookkeeping (and the VST3 wrapper's) is plain data.
 void KestravoAudioProcessor::updateReportedLatency (double sampleRate)
 {
     const int latency = kv::latencyFor (sampleRate, raw.isOn (kv::timingMode));

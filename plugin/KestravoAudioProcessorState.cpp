@@ -59,6 +59,9 @@ void dropUnreadableValues (juce::ValueTree& state)
 
 void KestravoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Under the lock: a restore on another thread must not be seen half done, and computing the
+    // sample's embedded text fills a cache.
+    const ControlLock lock (controlLock);
     auto state = parameters.copyState();
 
     if (const auto locks = kv::formatPhraseLocks (fillBanks.getPhraseLocks()); locks.isNotEmpty())
@@ -92,6 +95,7 @@ void KestravoAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
 bool KestravoAudioProcessor::restoreState (const void* data, int sizeInBytes)
 {
+    const ControlLock lock (controlLock);
     const auto xml = readStateXml (data, sizeInBytes);
     const bool readable = xml != nullptr && xml->hasTagName (parameters.state.getType());
     if (readable)
@@ -125,8 +129,7 @@ void KestravoAudioProcessor::restoreSample (const juce::ValueTree& state)
     // leaves the slot empty rather than falling back to a path.
     if (state.hasProperty (sampleDataAttribute))
     {
-        if (auto sample = kv::decodeEmbeddedSample (state.getProperty (sampleDataAttribute).toString(),
-                                                    kv::preparationRate (getSampleRate())))
+        if (auto sample = kv::decodeEmbeddedSample (state.getProperty (sampleDataAttribute).toString(), kv::preparationRate (preparedRate)))
             publishSample (std::move (sample));
         return;
     }

@@ -5,24 +5,33 @@
 
 namespace kv
 {
-KvPresetManager::KvPresetManager (juce::AudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& treeToUse)
-    : processor (processorToUse), tree (treeToUse)
+KvPresetManager::KvPresetManager (juce::AudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& treeToUse,
+                                  std::recursive_mutex& sharedLock)
+    : lock (sharedLock), processor (processorToUse), tree (treeToUse)
 {
     rescanUserPresets();
 }
 
+KvPresetManager::KvPresetManager (juce::AudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& treeToUse)
+    : KvPresetManager (processorToUse, treeToUse, ownLock)
+{
+}
+
 int KvPresetManager::getNumPresets() const
 {
+    const Guard guard (lock);
     return numFactoryPresets + (int) userPresets.size();
 }
 
 int KvPresetManager::getNumFactoryPresets() const
 {
+    const Guard guard (lock);
     return numFactoryPresets;
 }
 
 int KvPresetManager::getCurrentIndex() const
 {
+    const Guard guard (lock);
     const auto identity = currentIdentity();
 
     if (identity.factoryIndex)
@@ -38,6 +47,7 @@ int KvPresetManager::getCurrentIndex() const
 
 juce::String KvPresetManager::getPresetName (int index) const
 {
+    const Guard guard (lock);
     if (isFactoryPreset (index))
         return factoryPreset (index).name;
 
@@ -50,16 +60,19 @@ juce::String KvPresetManager::getPresetName (int index) const
 
 juce::String KvPresetManager::getCurrentPresetName() const
 {
+    const Guard guard (lock);
     return getPresetName (getCurrentIndex());
 }
 
 bool KvPresetManager::isFactoryPreset (int index) const
 {
+    const Guard guard (lock);
     return index >= 0 && index < numFactoryPresets;
 }
 
 void KvPresetManager::loadPreviousPreset()
 {
+    const Guard guard (lock);
     const auto current = getCurrentIndex();
     if (current < 0)
         loadPreset (0);
@@ -69,6 +82,7 @@ void KvPresetManager::loadPreviousPreset()
 
 void KvPresetManager::loadNextPreset()
 {
+    const Guard guard (lock);
     const auto current = getCurrentIndex();
     if (current < 0)
         loadPreset (0);
@@ -78,11 +92,13 @@ void KvPresetManager::loadNextPreset()
 
 void KvPresetManager::loadPreset (int index)
 {
+    const Guard guard (lock);
     applyPreset (index);
 }
 
 bool KvPresetManager::applyPreset (int index)
 {
+    const Guard guard (lock);
     if (index < 0 || index >= getNumPresets())
         return false;
 
@@ -131,6 +147,7 @@ bool KvPresetManager::loadUserPreset (const UserPreset& preset)
 
 bool KvPresetManager::saveUserPreset (const juce::String& name)
 {
+    const Guard guard (lock);
     const auto file = userPresetFileForName (name, userPresetFolderLocation());
     if (! file || getUserPresetFolder() == juce::File() || ! writePresetFile (*file))
         return false;
@@ -143,6 +160,7 @@ bool KvPresetManager::saveUserPreset (const juce::String& name)
 
 bool KvPresetManager::deleteCurrentUserPreset()
 {
+    const Guard guard (lock);
     const auto current = getCurrentIndex();
     if (current < numFactoryPresets)
         return false;
@@ -160,6 +178,7 @@ bool KvPresetManager::deleteCurrentUserPreset()
 
 bool KvPresetManager::isModified() const
 {
+    const Guard guard (lock);
     const auto identity = currentIdentity();
 
     if (! identity.factoryIndex && identity.filePath.isNotEmpty())
@@ -200,16 +219,19 @@ bool KvPresetManager::isModified() const
 
 bool KvPresetManager::canImportExport() const
 {
+    const Guard guard (lock);
     return true;
 }
 
 bool KvPresetManager::exportPreset (const juce::File& file)
 {
+    const Guard guard (lock);
     return writePresetFile (file);
 }
 
 bool KvPresetManager::importPreset (const juce::File& file)
 {
+    const Guard guard (lock);
     if (! readPresetFile (file))
         return false;
 
@@ -221,21 +243,25 @@ bool KvPresetManager::importPreset (const juce::File& file)
 
 juce::String KvPresetManager::getFileWildcard() const
 {
+    const Guard guard (lock);
     return presetFileWildcard;
 }
 
 void KvPresetManager::rescanUserPresets()
 {
+    const Guard guard (lock);
     userPresets = scanUserPresetFolder (getUserPresetFolder());
 }
 
 void KvPresetManager::addPresetIdentityTo (juce::ValueTree& stateBeingSaved) const
 {
+    const Guard guard (lock);
     writePresetIdentity (stateBeingSaved, currentIdentity());
 }
 
 void KvPresetManager::restorePresetIdentityFrom (const juce::ValueTree& restoredState)
 {
+    const Guard guard (lock);
     rescanUserPresets();
     setIdentity (readPresetIdentity (restoredState));
     notifyChange();

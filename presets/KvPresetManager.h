@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace kv
@@ -13,11 +14,18 @@ namespace kv
 // The instrument's preset library: the factory table and the user's ".kstrv" files behind one
 // index space (factory 0 to 99, then the user presets in folder order). The current preset is not
 // kept here: it is read from the identity attributes of the parameter tree's state on every query,
-// so restoring a project restores it. Message thread only.
+// so restoring a project restores it.
+//
+// Every operation holds `lock` while it runs: the processor shares its own control lock, so that
+// a preset operation never interleaves with a state restore the host runs on another thread (both
+// replace the tree's state and rescan the user list). Callbacks (`onChange`) run under it.
 class KvPresetManager
 {
 public:
-    // Both must outlive the manager. Scans the user preset folder.
+    // All must outlive the manager. Scans the user preset folder.
+    KvPresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree, std::recursive_mutex& lock);
+
+    // With a lock of its own, for a manager no one else shares.
     KvPresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree);
 
     int getNumPresets() const;
@@ -46,6 +54,7 @@ public:
     // Rebuilds the user list from the folder; files added by other means appear after this.
     void rescanUserPresets();
 
+    // The list itself, unguarded: for callers that are alone with the manager (the tools).
     const std::vector<UserPreset>& getUserPresets() const noexcept { return userPresets; }
 
     // Called after a preset has been loaded, saved, imported or deleted, and after a restore.
@@ -70,6 +79,10 @@ private:
     PresetIdentity currentIdentity() const;
     void setIdentity (const PresetIdentity& identity);
     void notifyChange();
+
+    using Guard = std::scoped_lock<std::recursive_mutex>;
+    std::recursive_mutex ownLock;
+    std::recursive_mutex& lock;
 
     juce::AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& tree;

@@ -42,7 +42,7 @@ TEST (ProcessorShell, IdentityAndFixedAnswers)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_EQ (p.getProgramName (0), "Default"); // hosts list it; an empty name shows as a blank entry
     EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
 
     ASSERT_EQ (p.getBusCount (true), 0);

@@ -54,7 +54,7 @@ TEST (StateFuzz, DamagedBlocksNeverHurtTheInstance)
     const kv::test::ScopedFrameworkAssertionsExpected damagedInput;
     kv::test::ProcessorHarness h (48000.0, 256);
     auto& p = h.processor;
-    p.getFillBanks().setPhraseLock (5, true);
+    p.setPhraseLock (5, true);
     h.set ("tom_2_tune", 321.0f);
     h.set ("phrase_zone", 4.0f);
 

@@ -20,8 +20,8 @@ TEST (PluginState, EveryParameterAndTheLocksRoundTrip)
     juce::Random random (7);
     for (auto* parameter : source.getParameters())
         parameter->setValueNotifyingHost (random.nextFloat());
-    source.getFillBanks().setPhraseLock (3, true);
-    source.getFillBanks().setPhraseLock (11, true);
+    source.setPhraseLock (3, true);
+    source.setPhraseLock (11, true);
 
     const auto block = saveState (source);
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (block.getData()), 0x21324356u);
@@ -73,7 +73,7 @@ TEST (PluginState, NoLockNoAttributeEvenAfterRestoringOne)
     p.setStateInformation (withLocks.getData(), (int) withLocks.getSize());
     EXPECT_TRUE (p.getFillBanks().isPhraseLocked (2));
 
-    p.getFillBanks().setPhraseLock (2, false);
+    p.setPhraseLock (2, false);
     const auto xml = xmlOf (saveState (p));
     ASSERT_NE (xml, nullptr);
     EXPECT_FALSE (xml->hasAttribute ("phraseLocks"));
@@ -127,7 +127,7 @@ TEST (PluginState, BrokenBlocksLeaveTheInstanceAsItWas)
 
     KestravoAudioProcessor p;
     setParameter (p, "tom_2_tune", 200.0f);
-    p.getFillBanks().setPhraseLock (1, true);
+    p.setPhraseLock (1, true);
     const auto reference = saveState (p);
 
     for (size_t i = 0; i < blocks.size(); ++i)

@@ -56,8 +56,8 @@ TEST (StateXml, SavedStatesReadAsTheFrameworkReadsThem)
         juce::Random random (12);
         for (auto* parameter : p.getParameters())
             parameter->setValueNotifyingHost (random.nextFloat());
-        p.getFillBanks().setPhraseLock (0, true);
-        p.getFillBanks().setPhraseLock (11, true);
+        p.setPhraseLock (0, true);
+        p.setPhraseLock (11, true);
         p.getPresetManager().loadPreset (7);
         states.push_back ({ "every parameter moved, locks, a factory preset", saveState (p) });
 
@@ -97,7 +97,7 @@ TEST (StateXml, HostileXmlLeavesTheInstanceAsItWas)
     KestravoAudioProcessor p;
     prepareAsHost (p, 48000.0);
     setParameter (p, "tom_2_tune", 200.0f);
-    p.getFillBanks().setPhraseLock (1, true);
+    p.setPhraseLock (1, true);
     ASSERT_TRUE (p.loadSample (kv::test::writeWav (folder, "tone.wav", makeTone (145.0, 48000.0, 4800), 48000.0)));
     const auto sample = p.getCurrentSample();
     const auto reference = saveState (p);

@@ -1,6 +1,6 @@
 // Loads the built VST3 bundle through the framework's VST3 hosting code, the way a DAW does, and
-// checks what a host sees: identity, parameters, buses, layout rules, MIDI, latency, processing
-// and state. Prints every finding; exits non-zero when any check fails.
+// checks what a host sees: identity, parameters, programs, buses, layout rules, MIDI, latency,
+// processing and state. Prints every finding; exits non-zero when any check fails.
 
 #include "common/ParameterTable.h"
 #include "common/Toms.h"
@@ -9,6 +9,8 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 #include <random>
 
 namespace juce
@@ -160,6 +162,49 @@ void checkDefaults (Findings& f, juce::AudioPluginInstance& plugin)
 
     if (auto* level = findParameter (plugin, "tom_1_level"))
         f.equal (level->getText (0.0f, 64), juce::String ("-inf"), "tom_1_level at its minimum reads -inf");
+}
+
+// The module's component as the VST3 host holds it.
+Steinberg::Vst::IComponent* vst3ComponentOf (juce::AudioPluginInstance& plugin)
+{
+    struct Finder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    };
+
+    Finder finder;
+    plugin.getExtensions (finder);
+    return finder.component;
+}
+
+// The program list a VST3 host reads from the root unit: with no program-change parameter the
+// framework's own host does not list it, so it is asked for through the unit interface directly.
+void checkPrograms (Findings& f, juce::AudioPluginInstance& plugin)
+{
+    using namespace Steinberg;
+    auto* component = vst3ComponentOf (plugin);
+    Vst::IUnitInfo* units = nullptr;
+    if (component == nullptr || component->queryInterface (Vst::IUnitInfo::iid, (void**) &units) != kResultOk || units == nullptr)
+    {
+        f.check (false, "the component answers the unit interface");
+        return;
+    }
+
+    Vst::UnitInfo root {};
+    Vst::ProgramListInfo list {};
+    Vst::String128 name {};
+    const bool listed = units->getUnitInfo (0, root) == kResultOk && units->getProgramListCount() == 1
+                        && units->getProgramListInfo (0, list) == kResultOk && root.programListId == list.id;
+    f.check (listed, "the root unit has one program list");
+    if (listed)
+    {
+        f.equal ((int) list.programCount, 1, "one program");
+        const bool named = units->getProgramName (list.id, 0, name) == kResultOk;
+        const auto text = juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name)));
+        f.check (named && text.isNotEmpty(), "program 0 has a name ('" + text + "')");
+    }
+    units->release();
 }
 
 void checkBuses (Findings& f, juce::AudioPluginInstance& plugin)
@@ -358,6 +403,7 @@ int main (int argc, char* argv[])
 
         checkParameters (f, *plugin);
         checkDefaults (f, *plugin);
+        checkPrograms (f, *plugin);
         checkBuses (f, *plugin);
         checkLatencyAndProcessing (f, *plugin);
         checkState (f, *plugin, *second);
