@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <limits>
+
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace kv
 {
@@ -37,6 +41,33 @@ private:
     std::int64_t length;
 };
 
+#if JUCE_WINDOWS
+// Windows has no FIFOs among regular paths (pipes live under \\.\pipe\), so the framework's
+// file stream serves once the path is known to be a regular file.
+class FileByteSource final : public AudioByteSource
+{
+public:
+    FileByteSource (std::unique_ptr<juce::FileInputStream> streamToOwn, std::int64_t fileSize)
+        : stream (std::move (streamToOwn)), length (fileSize)
+    {
+    }
+
+    std::int64_t size() const noexcept override { return length; }
+
+    std::int64_t readAt (std::int64_t position, void* destination, std::int64_t count) noexcept override
+    {
+        if (position < 0 || position >= length || count <= 0 || ! stream->setPosition (position))
+            return 0;
+
+        const auto wanted = (int) std::min ({ count, length - position, (std::int64_t) std::numeric_limits<int>::max() });
+        return std::max (0, stream->read (destination, wanted));
+    }
+
+private:
+    std::unique_ptr<juce::FileInputStream> stream;
+    std::int64_t length; // as it was when opened, so a file that grows meanwhile cannot stretch a read
+};
+#else
 class FileByteSource final : public AudioByteSource
 {
 public:
@@ -72,6 +103,7 @@ private:
     int descriptor;
     std::int64_t length; // as it was when opened, so a file that grows meanwhile cannot stretch a read
 };
+#endif
 } // namespace
 
 std::unique_ptr<AudioByteSource> makeMemoryByteSource (const juce::MemoryBlock& bytes)
@@ -83,7 +115,12 @@ std::unique_ptr<AudioByteSource> openRegularFile (const juce::File& file, juce::
 {
     const auto path = file.getFullPathName();
     std::error_code ignored;
-    const auto status = std::filesystem::status (path.toStdString(), ignored);
+#if JUCE_WINDOWS
+    const std::filesystem::path nativePath (path.toWideCharPointer());
+#else
+    const std::filesystem::path nativePath (path.toStdString());
+#endif
+    const auto status = std::filesystem::status (nativePath, ignored);
     if (! std::filesystem::exists (status))
     {
         error = "no such file: " + path;
@@ -95,6 +132,16 @@ std::unique_ptr<AudioByteSource> openRegularFile (const juce::File& file, juce::
         return {};
     }
 
+#if JUCE_WINDOWS
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (! stream->openedOk())
+    {
+        error = "cannot open " + path + ": " + stream->getStatus().getErrorMessage();
+        return {};
+    }
+    const auto length = stream->getTotalLength();
+    return std::make_unique<FileByteSource> (std::move (stream), length);
+#else
     // Non-blocking, in case a FIFO took the file's place since the check above.
     const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
@@ -113,5 +160,6 @@ std::unique_ptr<AudioByteSource> openRegularFile (const juce::File& file, juce::
     }
 
     return std::make_unique<FileByteSource> (descriptor, (std::int64_t) opened.st_size);
+#endif
 }
 } // namespace kv

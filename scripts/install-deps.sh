@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests and the benchmarks need; with package names
+# as arguments, installs those instead (the font-cutting script needs its own few).
 # Idempotent: packages already present are left alone.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   libcli11-dev libexpat1-dev
   xvfb xauth
 )
+if (($# > 0)); then packages=("$@"); fi
 
 missing=()
 for p in "${packages[@]}"; do

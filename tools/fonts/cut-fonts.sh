@@ -17,20 +17,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 out="$root/ui/fonts"
 
-packages=(fonts-noto-cjk fonts-jetbrains-mono python3-fonttools)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" fonts-noto-cjk fonts-jetbrains-mono python3-fonttools
 
 noto_collection=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 mono_font=/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf
