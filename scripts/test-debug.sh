@@ -11,7 +11,7 @@ scripts/install-deps.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
       -DKESTRAVO_SANITIZE_THREAD=ON -DKESTRAVO_BUILD_PLUGIN=ON -DKESTRAVO_BUILD_BENCH=OFF
-cmake --build build-debug --parallel "$jobs" --target kestravo_tests Kestravo_VST3 kestravo_hostcheck
+cmake --build build-debug --parallel "$jobs" --target kestravo_tests Kestravo_VST3 Kestravo_LV2 kestravo_hostcheck kestravo_lv2host
 
 # Reports from inside the framework are suppressed one by one, each with its reason, in
 # scripts/tsan.supp; nothing of the instrument's own code is.
