@@ -1,16 +1,24 @@
 #include "ui/KestravoAudioProcessorEditor.h"
 
 #include "plugin/KestravoAudioProcessor.h"
+#include "ui/kit/VellumarkPalette.h"
 
-KestravoAudioProcessorEditor::KestravoAudioProcessorEditor (KestravoAudioProcessor& owner) : juce::AudioProcessorEditor (owner)
+KestravoAudioProcessorEditor::KestravoAudioProcessorEditor (KestravoAudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner), processor (owner), editor (owner)
 {
-    setResizable (false, false);
+    addAndMakeVisible (editor);
     setSize (editorWidth, editorHeight);
+    setResizable (false, false);
 }
 
 KestravoAudioProcessorEditor::~KestravoAudioProcessorEditor() = default;
 
 void KestravoAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
+    g.fillAll (vellumark::palette::windowBackground);
+}
+
+void KestravoAudioProcessorEditor::resized()
+{
+    editor.setBounds (getLocalBounds());
 }

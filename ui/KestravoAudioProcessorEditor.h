@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/KvEditor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class KestravoAudioProcessor;
 
-// The plug-in window: a fixed 1200 x 940 editor.
+// The plug-in window: a fixed 1200 x 940 editor that neither the host nor the user can resize.
 class KestravoAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -15,7 +17,13 @@ public:
     ~KestravoAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    kv::KvEditor& getEditor() noexcept { return editor; }
 
 private:
+    KestravoAudioProcessor& processor;
+    kv::KvEditor editor;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessorEditor)
 };

@@ -1,0 +1,485 @@
+#include "ui/KvEditor.h"
+
+#include "plugin/KestravoAudioProcessor.h"
+#include "ui/EditorBackground.h"
+#include "ui/EditorControls.h"
+#include "ui/EditorLayout.h"
+#include "ui/EditorTitle.h"
+#include "ui/HelpTexts.h"
+#include "ui/HitAge.h"
+#include "ui/SeedText.h"
+#include "ui/kit/KvKnobCell.h"
+#include "ui/kit/KvLabelledSlider.h"
+#include "ui/kit/PresetBar.h"
+#include "ui/kit/VellumarkFonts.h"
+#include "ui/kit/VellumarkPalette.h"
+#include "ui/kit/VellumarkSlider.h"
+
+namespace kv
+{
+namespace
+{
+namespace pal = vellumark::palette;
+using Attachments = juce::AudioProcessorValueTreeState;
+
+constexpr int refreshIntervalMs = 33;
+constexpr int firstTomNote = 36;
+
+template <typename Row>
+const Row* findRow (std::span<const Row> rows, const juce::String& name)
+{
+    for (const auto& row : rows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+bool isAcceptedSampleFile (const juce::String& path)
+{
+    for (const auto* ending : { ".wav", ".aiff", ".aif", ".flac", ".mp3" })
+        if (path.endsWithIgnoreCase (ending))
+            return true;
+    return false;
+}
+} // namespace
+
+KvEditor::KvEditor (KestravoAudioProcessor& owner) : processor (owner), presetSource (owner.getPresetManager())
+{
+    createChildren();
+
+    // Every editor reloads the shared typefaces; fonts made earlier keep the ones they were made from.
+    vellumark::loadEmbeddedTypefaces();
+    getInfoBar().setFont (vellumark::makeSansFont (13.5f));
+
+    attachKnobsAndSliders();
+    attachComboBoxes();
+    attachButtons();
+    attachSeedField();
+
+    for (const auto& child : children)
+        addAndMakeVisible (*child);
+
+    // The editor follows the mouse over every control, for the info bar, the solo regions and the keybed.
+    addMouseListener (this, true);
+
+    performExternalDrag = [this] (const juce::String& path)
+    { performExternalDragDropOfFiles (juce::StringArray { path }, false, nullptr, nullptr); };
+
+    startTimer (refreshIntervalMs);
+}
+
+KvEditor::~KvEditor()
+{
+    stopTimer();
+    removeMouseListener (this);
+
+    // No control may refer to the look and feel, or outlive its attachment, while things are destroyed.
+    for (auto* child : getChildren())
+        child->setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+
+    seedAttachment.reset();
+    buttonAttachments.clear();
+    comboAttachments.clear();
+    sliderAttachments.clear();
+
+    while (! children.empty())
+        children.pop_back();
+}
+
+void KvEditor::createChildren()
+{
+    for (const auto& entry : editorChildren())
+    {
+        std::unique_ptr<juce::Component> child;
+        switch (entry.kind)
+        {
+            case ChildKind::placeholder: child = std::make_unique<KvEditorPlaceholder>(); break;
+            case ChildKind::presetBar: child = std::make_unique<vellumark::PresetBar> (presetSource); break;
+            case ChildKind::infoBar:
+                child = std::make_unique<vellumark::InfoBar> (lookUpHelpText, [] { return juce::String (editorTitle); });
+                break;
+            case ChildKind::knobCell:
+            {
+                const auto* row = findRow (knobCellRows(), entry.name);
+                jassert (row != nullptr);
+                auto cell = std::make_unique<vellumark::KvKnobCell> (entry.name, row->caption, row->accent, row->style);
+                cell->setShowCaption (row->showCaption);
+                child = std::move (cell);
+                break;
+            }
+            case ChildKind::slider:
+            {
+                const auto* row = findRow (tomSliderRows(), entry.name);
+                jassert (row != nullptr);
+                auto slider = std::make_unique<vellumark::VellumarkSlider> (row->accent);
+                slider->setSliderStyle (juce::Slider::LinearHorizontal);
+                slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+                slider->setBipolar (row->bipolar);
+                child = std::move (slider);
+                break;
+            }
+            case ChildKind::labelledSlider:
+            {
+                const auto* row = findRow (labelledSliderRows(), entry.name);
+                jassert (row != nullptr);
+                auto labelled = std::make_unique<vellumark::KvLabelledSlider> (pal::phraseColour, row->label);
+                labelled->getSlider().setName (entry.name);
+                child = std::move (labelled);
+                break;
+            }
+            case ChildKind::toggle:
+            {
+                const auto* row = findRow (toggleRows(), entry.name);
+                jassert (row != nullptr);
+                auto toggle = std::make_unique<juce::ToggleButton> (row->text);
+                toggle->setLookAndFeel (&lookAndFeel);
+                child = std::move (toggle);
+                break;
+            }
+            case ChildKind::textButton:
+            {
+                const auto* row = findRow (textButtonRows(), entry.name);
+                jassert (row != nullptr);
+                auto button = std::make_unique<juce::TextButton> (row->text);
+                button->setLookAndFeel (&lookAndFeel);
+                child = std::move (button);
+                break;
+            }
+            case ChildKind::comboBox:
+            {
+                auto box = std::make_unique<juce::ComboBox>();
+                box->setLookAndFeel (&lookAndFeel);
+                child = std::move (box);
+                break;
+            }
+            case ChildKind::seedField: child = std::make_unique<juce::Label>(); break;
+        }
+        child->setName (entry.name);
+        children.push_back (std::move (child));
+    }
+}
+
+juce::Component* KvEditor::findChild (const juce::String& name) const
+{
+    for (const auto& child : children)
+        if (child->getName() == name)
+            return child.get();
+    return nullptr;
+}
+
+vellumark::InfoBar& KvEditor::getInfoBar() const
+{
+    auto* bar = dynamic_cast<vellumark::InfoBar*> (findChild ("infoBar"));
+    jassert (bar != nullptr);
+    return *bar;
+}
+
+juce::RangedAudioParameter* KvEditor::parameter (const char* id) const
+{
+    return processor.getParameterTree().getParameter (id);
+}
+
+void KvEditor::attachKnobsAndSliders()
+{
+    auto& tree = processor.getParameterTree();
+    const auto attach = [&] (const char* id, juce::Slider& slider)
+    {
+        if (parameter (id) != nullptr)
+            sliderAttachments.push_back (std::make_unique<Attachments::SliderAttachment> (tree, id, slider));
+    };
+
+    for (const auto& row : knobCellRows())
+        if (auto* cell = dynamic_cast<vellumark::KvKnobCell*> (findChild (row.name)))
+            attach (row.parameterId, cell->getKnob());
+
+    for (const auto& row : tomSliderRows())
+        if (auto* slider = dynamic_cast<juce::Slider*> (findChild (row.name)))
+            attach (row.parameterId, *slider);
+
+    for (const auto& row : labelledSliderRows())
+        if (auto* labelled = dynamic_cast<vellumark::KvLabelledSlider*> (findChild (row.name)))
+            attach (row.parameterId, labelled->getSlider());
+}
+
+void KvEditor::attachComboBoxes()
+{
+    for (const auto& row : comboBoxRows())
+    {
+        auto* box = dynamic_cast<juce::ComboBox*> (findChild (row.name));
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter (row.parameterId));
+        if (box == nullptr || choice == nullptr)
+            continue;
+
+        box->addItemList (choice->choices, 1);
+        box->setColour (juce::ComboBox::arrowColourId, row.accent);
+        box->setColour (juce::ComboBox::focusedOutlineColourId, row.accent);
+        comboAttachments.push_back (
+            std::make_unique<Attachments::ComboBoxAttachment> (processor.getParameterTree(), row.parameterId, *box));
+    }
+
+    // The fill keys move with the zone.
+    if (auto* zone = dynamic_cast<juce::ComboBox*> (findChild ("phraseZone")))
+        zone->onChange = [this] { repaintRegion ("keybed"); };
+}
+
+void KvEditor::attachButtons()
+{
+    for (const auto& row : toggleRows())
+    {
+        auto* toggle = dynamic_cast<juce::Button*> (findChild (row.name));
+        if (toggle != nullptr && parameter (row.parameterId) != nullptr)
+            buttonAttachments.push_back (
+                std::make_unique<Attachments::ButtonAttachment> (processor.getParameterTree(), row.parameterId, *toggle));
+    }
+
+    const auto onClick = [this] (const char* name, std::function<void()> action)
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (findChild (name)))
+            button->onClick = std::move (action);
+    };
+    onClick ("seedDice", [this] { rollNewSeed(); });
+    onClick ("fluxReset", [this] { resetFluxAxesToMacro(); });
+    onClick ("sampleClear", [this] { clearSample(); });
+    onClick ("phraseLock", [this] { toggleLastFillLock(); });
+    onClick ("phraseRandom", [this] { rollNewPhraseSeed(); });
+}
+
+void KvEditor::attachSeedField()
+{
+    auto* field = dynamic_cast<juce::Label*> (findChild ("seedField"));
+    if (field == nullptr)
+        return;
+
+    field->setLookAndFeel (&lookAndFeel);
+    field->setEditable (true, false, false);
+    field->setJustificationType (juce::Justification::centred);
+    field->setColour (juce::Label::textColourId, pal::textPrimary);
+    field->setColour (juce::Label::backgroundColourId, pal::insetFill);
+    field->setColour (juce::Label::outlineColourId, pal::panelOutline);
+
+    if (auto* seed = parameter ("global_seed"))
+    {
+        // The attachment delivers changes from any thread on the message thread, and never after
+        // it is gone, so a change arriving as the window closes is dropped.
+        seedAttachment = std::make_unique<juce::ParameterAttachment> (
+            *seed,
+            [safeThis = juce::Component::SafePointer<KvEditor> (this)] (float value)
+            {
+            if (safeThis != nullptr)
+                safeThis->showSeed (value);
+            });
+        seedAttachment->sendInitialUpdate();
+        showSeed (seed->convertFrom0to1 (seed->getValue()));
+    }
+
+    field->onTextChange = [this] { seedTextEdited(); };
+}
+
+void KvEditor::showSeed (double seed)
+{
+    if (auto* field = dynamic_cast<juce::Label*> (findChild ("seedField")))
+        field->setText (formatSeed (seed), juce::dontSendNotification);
+}
+
+void KvEditor::seedTextEdited()
+{
+    auto* field = dynamic_cast<juce::Label*> (findChild ("seedField"));
+    auto* seed = parameter ("global_seed");
+    if (field == nullptr || seed == nullptr)
+        return;
+
+    if (const auto typed = parseSeedText (field->getText()))
+    {
+        if (seedAttachment != nullptr)
+            seedAttachment->setValueAsCompleteGesture ((float) *typed);
+        showSeed (*typed);
+    }
+    else
+    {
+        showSeed (seed->convertFrom0to1 (seed->getValue()));
+    }
+}
+
+void KvEditor::rollNewSeed()
+{
+    auto* seed = parameter ("global_seed");
+    if (seed == nullptr)
+        return;
+
+    const int current = (int) seed->convertFrom0to1 (seed->getValue());
+    int next = current;
+    while (next == current)
+        next = random.nextInt (maximumSeed + 1);
+
+    seed->beginChangeGesture();
+    seed->setValueNotifyingHost (seed->convertTo0to1 ((float) next));
+    seed->endChangeGesture();
+}
+
+void KvEditor::resetFluxAxesToMacro()
+{
+    for (const auto* id : manualFluxAxisIds())
+    {
+        if (auto* axis = parameter (id))
+        {
+            axis->beginChangeGesture();
+            axis->setValueNotifyingHost (0.0f);
+            axis->endChangeGesture();
+        }
+    }
+}
+
+void KvEditor::clearSample()
+{
+    processor.clearSample();
+    repaintRegion ("sampleWave");
+}
+
+void KvEditor::toggleLastFillLock()
+{
+    const int fill = processor.getEditorLink().lastPlayedFill.load (std::memory_order_relaxed);
+    if (fill < 0)
+        return;
+
+    processor.togglePhraseLock (fill);
+    flashStartMs = juce::Time::getMillisecondCounter();
+    repaint();
+}
+
+void KvEditor::rollNewPhraseSeed()
+{
+    processor.newPhraseSeed (random);
+    flashStartMs = juce::Time::getMillisecondCounter();
+    repaintRegion ("phraseName");
+}
+
+void KvEditor::toggleSolo (int bit, const juce::String& regionName)
+{
+    // The message thread is the mask's only writer; the audio thread only loads it.
+    auto& mask = processor.getEditorLink().soloMask;
+    mask.store (mask.load (std::memory_order_relaxed) ^ bit, std::memory_order_relaxed);
+    repaintRegion (regionName);
+}
+
+void KvEditor::repaintRegion (const juce::String& name)
+{
+    const auto area = editorBoundsOf (name).getIntersection (getLocalBounds());
+    if (! area.isEmpty())
+        repaint (area);
+}
+
+void KvEditor::mouseMove (const juce::MouseEvent& event)
+{
+    auto& infoBar = getInfoBar();
+    const auto* over = event.eventComponent;
+
+    if (over != nullptr && over != this && over != &infoBar)
+    {
+        infoBar.setOverrideText ({});
+        infoBar.setHoveredName (over->getName());
+    }
+    else
+    {
+        infoBar.setOverrideText ({});
+        infoBar.setHoveredName ({});
+    }
+}
+
+void KvEditor::mouseDown (const juce::MouseEvent& event)
+{
+    const auto* pressed = event.eventComponent;
+    if (pressed == nullptr || pressed == this)
+        return;
+
+    const auto name = pressed->getName();
+    if (const auto* solo = findRow (soloRegionRows(), name))
+        toggleSolo (solo->bit, name);
+    else if (name == "sampleClear")
+        clearSample();
+}
+
+void KvEditor::mouseDrag (const juce::MouseEvent&) {}
+
+void KvEditor::mouseUp (const juce::MouseEvent&)
+{
+    isDraggingFill = false;
+}
+
+void KvEditor::paint (juce::Graphics& g)
+{
+    EditorBackgroundState state;
+    auto& link = processor.getEditorLink();
+    const auto counter = (uint32_t) link.sampleCounter.load (std::memory_order_relaxed);
+    for (size_t tom = 0; tom < state.tomFlash.size(); ++tom)
+    {
+        const auto* stamp = link.hitStampFor (firstTomNote + 2 * (int) tom);
+        const auto age = hitAgeMs (counter, (uint32_t) stamp->load (std::memory_order_relaxed), processor.getSampleRate());
+        state.tomFlash[tom] = hitFlashAmount (age);
+    }
+    state.soloMask = link.soloMask.load (std::memory_order_relaxed);
+    for (const auto& row : tomSliderRows())
+    {
+        if (auto* slider = dynamic_cast<juce::Slider*> (findChild (row.name)))
+            (row.bipolar ? state.tomPan : state.tomLevelDb)[(size_t) row.tom] = slider->getValue();
+    }
+    state.seedField = editorBoundsOf ("seedField");
+
+    paintPanelsAndTitles (g);
+    paintTomLeds (g, state);
+    // The fill keybed draws here.
+    paintLogo (g);
+    // The sample waveform's playhead band, the flux bars, the waveform and the sympathy meter draw here.
+    paintSoloRegions (g, state);
+    // The phrase name box draws here.
+    paintTomReadouts (g, state);
+    paintSeedLabel (g, state);
+}
+
+void KvEditor::paintOverChildren (juce::Graphics&)
+{
+    // The transport warning draws here, over the repeat-mode box.
+}
+
+void KvEditor::resized()
+{
+    const auto layout = editorChildren();
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->setBounds (layout[i].bounds);
+}
+
+bool KvEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (const auto& path : files)
+        if (isAcceptedSampleFile (path))
+            return true;
+    return false;
+}
+
+void KvEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    for (const auto& path : files)
+    {
+        if (isAcceptedSampleFile (path))
+        {
+            // A file that cannot be read leaves the current sample in place.
+            processor.loadSample (juce::File (path));
+            repaintRegion ("sampleWave");
+            return;
+        }
+    }
+}
+
+void KvEditor::refreshDynamicRegions()
+{
+    for (const auto* region : { "keybed", "tom1Led", "tom2Led", "tom3Led", "sampleWave", "phraseName", "fluxBar0", "fluxBar1", "fluxBar2",
+                                "fluxBar3", "fluxBar4", "fluxBar5", "fluxBar6", "fluxBar7", "sympathyMeter", "repeatMode" })
+        repaintRegion (region);
+
+    if (auto* phraseName = findChild ("phraseName"))
+    {
+        const bool canDragFill = processor.getEditorLink().lastPlayedFill.load (std::memory_order_relaxed) >= 0;
+        phraseName->setMouseCursor (canDragFill ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    }
+}
+} // namespace kv
