@@ -22,7 +22,6 @@ public:
     kv::KvEditor& getEditor() noexcept { return editor; }
 
 private:
-    KestravoAudioProcessor& processor;
     kv::KvEditor editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestravoAudioProcessorEditor)
