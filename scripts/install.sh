@@ -52,7 +52,10 @@ done
 
 if [[ -e $kestravo_manifest ]]; then
   echo "Removing the previous install first"
-  scripts/uninstall.sh
+  if ! scripts/uninstall.sh; then
+    echo "Nothing installed: check or delete $kestravo_manifest, then run this again." >&2
+    exit 1
+  fi
 fi
 
 mkdir -p "$kestravo_vst3_dir" "$kestravo_lv2_dir" "$kestravo_bin_dir" "$kestravo_manifest_dir"

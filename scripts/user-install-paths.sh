@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the variables are for the scripts that source this file
 # Where scripts/install.sh puts KESTRAVO for one user, and where scripts/uninstall.sh may remove
 # it from: the folders Linux hosts scan for a user's plug-ins, the user's program folder, and the
 # manifest of what was installed. Sourced by both, so the two never disagree.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The files an install holds beneath its prefix, sorted: the two bundles as the build makes them,
 # the two programs, the documents, and nothing else (no test or development tool).
 kestravo_expected_layout() {
