@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need; with package names
-# as arguments, installs those instead (the font-cutting script needs its own few).
+# Installs every Debian package the build, the tests, the benchmarks and the instrument's own
+# Debian package need (dpkg-dev and file: cpack finds that package's library dependencies with
+# them); with package names as arguments, installs those instead (the font-cutting script needs its
+# own few).
 # Idempotent: packages already present are left alone.
 set -euo pipefail
 
@@ -13,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libexpat1-dev
   xvfb xauth
+  dpkg-dev file
 )
 if (($# > 0)); then packages=("$@"); fi
 
