@@ -7,6 +7,7 @@
 #include "tools/cli/ParamsCommand.h"
 #include "tools/cli/PresetsCommand.h"
 #include "tools/cli/RenderCommand.h"
+#include "tools/cli/SnapshotCommand.h"
 #include "tools/cli/UsageError.h"
 #include "tools/cli/UsageFormatter.h"
 
@@ -42,8 +43,8 @@ public:
         tool.set_version_flag ("--version", std::string (toolName) + " " + KESTRAVO_VERSION, "print the version and exit");
         tool.allow_extras(); // inherited by every command: stray words are reported by strayWord()
 
-        commands = { addParamsCommand (tool),  addPresetsCommand (tool), addFillsCommand (tool),  addExportFillCommand (tool),
-                     addAnalyseCommand (tool), addRenderCommand (tool),  addGalleryCommand (tool) };
+        commands = { addParamsCommand (tool),  addPresetsCommand (tool), addFillsCommand (tool),   addExportFillCommand (tool),
+                     addAnalyseCommand (tool), addRenderCommand (tool),  addGalleryCommand (tool), addSnapshotCommand (tool) };
         helpCommand = tool.add_subcommand ("help", "print this help, or the help of one command");
         helpCommand->add_option ("COMMAND", helpTopic, "the command to explain")->type_name ("");
         for (auto* command : tool.get_subcommands ({}))

@@ -2,11 +2,10 @@
 
 #include "common/SafeFileWrite.h"
 #include "plugin/KestravoAudioProcessor.h"
-#include "presets/PresetReference.h"
 #include "tools/cli/ArgumentNumbers.h"
 #include "tools/cli/ConsoleOutput.h"
 #include "tools/cli/OfflineRenderer.h"
-#include "tools/cli/ParameterSetting.h"
+#include "tools/cli/SoundSetup.h"
 #include "tools/cli/TerminalProgress.h"
 #include "tools/cli/UsageError.h"
 
@@ -25,36 +24,16 @@ struct RenderArguments
 {
     std::string midi, out;
     std::optional<std::string> stems, rate, block, tail, bits;
-    std::optional<std::string> state, saveState, preset, sample, hostPosition;
-    std::vector<std::string> settings; // "ID=VALUE", applied in order after the preset
+    std::optional<std::string> saveState, hostPosition;
+    SoundArguments sound;
     bool noTransport = false;
 };
-
-// A saved state is a few kilobytes, a few hundred with an embedded sample; nothing near this.
-constexpr juce::int64 maxStateFileBytes = 64 * 1024 * 1024;
-
-bool restoreStateFile (KestravoAudioProcessor& processor, const juce::File& file)
-{
-    if (! file.existsAsFile() || file.getSize() > maxStateFileBytes)
-        return false;
-
-    juce::MemoryBlock block;
-    if (! file.loadFileAsData (block) || block.getSize() == 0)
-        return false;
-
-    return processor.restoreState (block.getData(), (int) block.getSize());
-}
 
 bool writeStateFile (KestravoAudioProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock block;
     processor.getStateInformation (block);
     return kv::writeFileSafely (file, [&block] (juce::OutputStream& out) { return out.write (block.getData(), block.getSize()); });
-}
-
-juce::File fileFromArgument (const std::string& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
 }
 
 // The numbers and switches of the render, checked before anything is loaded.
@@ -104,39 +83,8 @@ int render (const RenderArguments& args)
     }
 
     KestravoAudioProcessor processor;
-    if (args.state && ! restoreStateFile (processor, fileFromArgument (*args.state)))
-    {
-        printError ("kestravo render: cannot restore a state from " + fileFromArgument (*args.state).getFullPathName());
+    if (! applySoundArguments (processor, args.sound, "render"))
         return 1;
-    }
-
-    if (args.preset)
-    {
-        // The preset sets the sound; --set then adjusts it.
-        if (const auto applied = kv::applyPresetReference (processor.getPresetManager(), juce::String (*args.preset)); applied.failed())
-        {
-            printError ("kestravo render: " + applied.getErrorMessage());
-            return 1;
-        }
-    }
-
-    if (args.sample && ! processor.loadSample (fileFromArgument (*args.sample)))
-    {
-        printError ("kestravo render: cannot load the sample " + fileFromArgument (*args.sample).getFullPathName());
-        return 1;
-    }
-
-    for (const auto& setting : args.settings)
-    {
-        juce::String warning;
-        if (! applyParameterSetting (processor.getParameterTree(), juce::String (setting), error, warning))
-        {
-            printError ("kestravo render: " + error);
-            return 1;
-        }
-        if (warning.isNotEmpty())
-            printError ("kestravo render: warning: " + warning);
-    }
 
     TerminalProgress progress ("rendering");
     const auto result = renderTimeline (
@@ -192,13 +140,7 @@ ToolCommand addRenderCommand (CLI::App& tool)
         ->type_name ("SECONDS");
     command->add_option ("--bits", args->bits, "16- or 24-bit PCM, or 32-bit float (default " + number (defaults.bitsPerSample) + ")")
         ->type_name ("16|24|32");
-    command->add_option ("--state", args->state, "start from a state saved by a host or by --save-state")->type_name ("FILE");
-    command->add_option ("--preset", args->preset, "start from a factory or user preset, by name, index or .kstrv file")
-        ->type_name ("NAME|INDEX|FILE");
-    command->add_option ("--sample", args->sample, "load an audio file as the sample layer")->type_name ("FILE");
-    command->add_option ("--set", args->settings, "set a parameter in its own units, clamped to its range (repeatable)")
-        ->type_name ("ID=VALUE")
-        ->allow_extra_args (false);
+    addSoundOptions (*command, args->sound);
     command->add_flag ("--no-transport", args->noTransport, "render as a host with a stopped transport would");
     command
         ->add_option ("--host-position", args->hostPosition,
