@@ -10,7 +10,6 @@
 #include "ui/SeedText.h"
 #include "ui/kit/KvKnobCell.h"
 #include "ui/kit/KvLabelledSlider.h"
-#include "ui/kit/PresetBar.h"
 #include "ui/kit/VellumarkFonts.h"
 #include "ui/kit/VellumarkPalette.h"
 #include "ui/kit/VellumarkSlider.h"
@@ -95,7 +94,7 @@ void KvEditor::createChildren()
         switch (entry.kind)
         {
             case ChildKind::placeholder: child = std::make_unique<KvEditorPlaceholder>(); break;
-            case ChildKind::presetBar: child = std::make_unique<vellumark::PresetBar> (presetSource); break;
+            case ChildKind::presetBar: child = std::make_unique<KvEditorPlaceholder>(); // PRESETBAR-PENDING break;
             case ChildKind::infoBar:
                 child = std::make_unique<vellumark::InfoBar> (lookUpHelpText, [] { return juce::String (editorTitle); });
                 break;
