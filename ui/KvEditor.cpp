@@ -10,6 +10,7 @@
 #include "ui/SeedText.h"
 #include "ui/kit/KvKnobCell.h"
 #include "ui/kit/KvLabelledSlider.h"
+#include "ui/kit/PresetBar.h"
 #include "ui/kit/VellumarkFonts.h"
 #include "ui/kit/VellumarkPalette.h"
 #include "ui/kit/VellumarkSlider.h"
@@ -86,74 +87,65 @@ KvEditor::~KvEditor()
         children.pop_back();
 }
 
+std::unique_ptr<juce::Component> KvEditor::makeChild (const EditorChild& entry)
+{
+    switch (entry.kind)
+    {
+        case ChildKind::placeholder: return std::make_unique<KvEditorPlaceholder>();
+        case ChildKind::presetBar: return std::make_unique<vellumark::PresetBar> (presetSource);
+        case ChildKind::infoBar: return std::make_unique<vellumark::InfoBar> (lookUpHelpText, [] { return juce::String (editorTitle); });
+        case ChildKind::knobCell:
+        {
+            const auto& row = *findRow (knobCellRows(), entry.name);
+            auto cell = std::make_unique<vellumark::KvKnobCell> (entry.name, row.caption, row.accent, row.style);
+            cell->setShowCaption (row.showCaption);
+            return cell;
+        }
+        case ChildKind::slider:
+        {
+            const auto& row = *findRow (tomSliderRows(), entry.name);
+            auto slider = std::make_unique<vellumark::VellumarkSlider> (row.accent);
+            slider->setSliderStyle (juce::Slider::LinearHorizontal);
+            slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+            slider->setBipolar (row.bipolar);
+            return slider;
+        }
+        case ChildKind::labelledSlider:
+        {
+            const auto& row = *findRow (labelledSliderRows(), entry.name);
+            auto labelled = std::make_unique<vellumark::KvLabelledSlider> (pal::phraseColour, row.label);
+            labelled->getSlider().setName (entry.name);
+            return labelled;
+        }
+        case ChildKind::toggle:
+        {
+            auto toggle = std::make_unique<juce::ToggleButton> (findRow (toggleRows(), entry.name)->text);
+            toggle->setLookAndFeel (&lookAndFeel);
+            return toggle;
+        }
+        case ChildKind::textButton:
+        {
+            auto button = std::make_unique<juce::TextButton> (findRow (textButtonRows(), entry.name)->text);
+            button->setLookAndFeel (&lookAndFeel);
+            return button;
+        }
+        case ChildKind::comboBox:
+        {
+            auto box = std::make_unique<juce::ComboBox>();
+            box->setLookAndFeel (&lookAndFeel);
+            return box;
+        }
+        case ChildKind::seedField: return std::make_unique<juce::Label>();
+    }
+    jassertfalse;
+    return std::make_unique<KvEditorPlaceholder>();
+}
+
 void KvEditor::createChildren()
 {
     for (const auto& entry : editorChildren())
     {
-        std::unique_ptr<juce::Component> child;
-        switch (entry.kind)
-        {
-            case ChildKind::placeholder: child = std::make_unique<KvEditorPlaceholder>(); break;
-            case ChildKind::presetBar: child = std::make_unique<KvEditorPlaceholder>(); // PRESETBAR-PENDING break;
-            case ChildKind::infoBar:
-                child = std::make_unique<vellumark::InfoBar> (lookUpHelpText, [] { return juce::String (editorTitle); });
-                break;
-            case ChildKind::knobCell:
-            {
-                const auto* row = findRow (knobCellRows(), entry.name);
-                jassert (row != nullptr);
-                auto cell = std::make_unique<vellumark::KvKnobCell> (entry.name, row->caption, row->accent, row->style);
-                cell->setShowCaption (row->showCaption);
-                child = std::move (cell);
-                break;
-            }
-            case ChildKind::slider:
-            {
-                const auto* row = findRow (tomSliderRows(), entry.name);
-                jassert (row != nullptr);
-                auto slider = std::make_unique<vellumark::VellumarkSlider> (row->accent);
-                slider->setSliderStyle (juce::Slider::LinearHorizontal);
-                slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-                slider->setBipolar (row->bipolar);
-                child = std::move (slider);
-                break;
-            }
-            case ChildKind::labelledSlider:
-            {
-                const auto* row = findRow (labelledSliderRows(), entry.name);
-                jassert (row != nullptr);
-                auto labelled = std::make_unique<vellumark::KvLabelledSlider> (pal::phraseColour, row->label);
-                labelled->getSlider().setName (entry.name);
-                child = std::move (labelled);
-                break;
-            }
-            case ChildKind::toggle:
-            {
-                const auto* row = findRow (toggleRows(), entry.name);
-                jassert (row != nullptr);
-                auto toggle = std::make_unique<juce::ToggleButton> (row->text);
-                toggle->setLookAndFeel (&lookAndFeel);
-                child = std::move (toggle);
-                break;
-            }
-            case ChildKind::textButton:
-            {
-                const auto* row = findRow (textButtonRows(), entry.name);
-                jassert (row != nullptr);
-                auto button = std::make_unique<juce::TextButton> (row->text);
-                button->setLookAndFeel (&lookAndFeel);
-                child = std::move (button);
-                break;
-            }
-            case ChildKind::comboBox:
-            {
-                auto box = std::make_unique<juce::ComboBox>();
-                box->setLookAndFeel (&lookAndFeel);
-                child = std::move (box);
-                break;
-            }
-            case ChildKind::seedField: child = std::make_unique<juce::Label>(); break;
-        }
+        auto child = makeChild (entry);
         child->setName (entry.name);
         children.push_back (std::move (child));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/EditorLayout.h"
 #include "ui/KvPresetSource.h"
 #include "ui/kit/InfoBar.h"
 #include "ui/kit/VellumarkLookAndFeel.h"
@@ -55,6 +56,7 @@ private:
     void timerCallback() override { refreshDynamicRegions(); }
 
     void createChildren();
+    std::unique_ptr<juce::Component> makeChild (const EditorChild& entry);
     void attachKnobsAndSliders();
     void attachComboBoxes();
     void attachButtons();
