@@ -1,3 +1,4 @@
+#include "ui/EditorControls.h"
 #include "ui/HelpTexts.h"
 #include "ui/kit/VellumarkFonts.h"
 
@@ -160,6 +161,15 @@ std::vector<juce::String> everySansText()
     auto texts = otherEditorTexts();
     for (const auto& row : kv::helpTextRows())
         texts.push_back (juce::String::fromUTF8 (row.text.data(), (int) row.text.size()));
+    // The editor's control tables: knob captions, button and toggle texts, slider labels.
+    for (const auto& row : kv::knobCellRows())
+        texts.push_back (row.caption);
+    for (const auto& row : kv::toggleRows())
+        texts.push_back (row.text);
+    for (const auto& row : kv::textButtonRows())
+        texts.push_back (row.text);
+    for (const auto& row : kv::labelledSliderRows())
+        texts.push_back (row.label);
     return texts;
 }
 
