@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 namespace
@@ -213,5 +215,31 @@ TEST_F (KnobTextBox, DestroyingAnEditingKnobTakesItsBoxAlong)
     cell.reset();
     dispatchPendingMessages();
     EXPECT_EQ (watched.getComponent(), nullptr);
+}
+
+// Without the monospaced face the box and the dial use a default font of their own height rather
+// than asking the system for the face by name.
+TEST_F (KnobTextBox, WithoutTheMonospacedFaceTextsUseADefaultFont)
+{
+    struct WithoutMonospacedFace
+    {
+        WithoutMonospacedFace()
+        {
+            static const std::array<std::byte, 64> unreadable {};
+            vellumark::loadTypefacesFrom (vellumark::embeddedSansFontData(), unreadable);
+        }
+        ~WithoutMonospacedFace() { vellumark::loadEmbeddedTypefaces(); }
+    } const withoutMonospacedFace;
+
+    auto& box = openTextBox (tuneKnob());
+    EXPECT_EQ (box.getFont().getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_FLOAT_EQ (box.getFont().getHeight(), 12.0f);
+
+    juce::Image image (juce::Image::ARGB, 80, 80, true);
+    juce::Graphics g (image);
+    tuneKnob().paintEntireComponent (g, false); // the dial still draws
+    EXPECT_NE (image.getPixelAt (40, 40).getAlpha(), 0);
+
+    tuneKnob().closeValueEditor (false);
 }
 } // namespace
