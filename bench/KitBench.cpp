@@ -1,3 +1,4 @@
+#include "ui/kit/InfoBar.h"
 #include "ui/kit/KvKnobCell.h"
 #include "ui/kit/VellumarkFonts.h"
 #include "ui/kit/VellumarkPalette.h"
@@ -20,7 +21,7 @@ void paintRepeatedly (benchmark::State& state, juce::Component& component)
     }
 }
 
-void knobCell80 (benchmark::State& state)
+void Kit_KnobCell80 (benchmark::State& state)
 {
     vellumark::loadEmbeddedTypefaces();
     vellumark::KvKnobCell cell ("tom1Tune", "TUNE", vellumark::palette::tom1Colour, vellumark::KnobValueStyle::Frequency);
@@ -29,9 +30,9 @@ void knobCell80 (benchmark::State& state)
     cell.getKnob().setValue (98.0, juce::dontSendNotification);
     paintRepeatedly (state, cell);
 }
-BENCHMARK (knobCell80)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Kit_KnobCell80)->Unit (benchmark::kMicrosecond);
 
-void bipolarBarSlider200x18 (benchmark::State& state)
+void Kit_BipolarSlider200x18 (benchmark::State& state)
 {
     vellumark::VellumarkSlider slider (vellumark::palette::phraseColour);
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
@@ -41,5 +42,19 @@ void bipolarBarSlider200x18 (benchmark::State& state)
     slider.setSize (200, 18);
     paintRepeatedly (state, slider);
 }
-BENCHMARK (bipolarBarSlider200x18)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Kit_BipolarSlider200x18)->Unit (benchmark::kMicrosecond);
+
+// The info bar repaints whenever the mouse moves onto another control: the longest help texts
+// wrap onto a second line.
+void Kit_InfoBar1200x36 (benchmark::State& state)
+{
+    vellumark::loadEmbeddedTypefaces();
+    const auto text = juce::String::fromUTF8 (
+        "部屋の響きの量。少し入れるとドラムらしくなります。いま鳴っているフィルの名前。DAW へドラッグすると MIDI で書き出せます。");
+    vellumark::InfoBar bar ([] (const juce::String&) { return juce::String(); }, [text] { return text + text; });
+    bar.setFont (vellumark::makeSansFont (13.5f));
+    bar.setSize (1200, 36);
+    paintRepeatedly (state, bar);
+}
+BENCHMARK (Kit_InfoBar1200x36)->Unit (benchmark::kMicrosecond);
 } // namespace
