@@ -1,12 +1,15 @@
 #include "ui/KvEditor.h"
 
+#include "engine/FluxWear.h"
 #include "plugin/KestravoAudioProcessor.h"
 #include "ui/EditorBackground.h"
 #include "ui/EditorControls.h"
 #include "ui/EditorLayout.h"
 #include "ui/EditorTitle.h"
+#include "ui/EngineMeters.h"
 #include "ui/HelpTexts.h"
 #include "ui/HitAge.h"
+#include "ui/SampleWaveform.h"
 #include "ui/SeedText.h"
 #include "ui/kit/KvKnobCell.h"
 #include "ui/kit/KvLabelledSlider.h"
@@ -33,6 +36,24 @@ const Row* findRow (std::span<const Row> rows, const juce::String& name)
             return &row;
     return nullptr;
 }
+
+// The flux axes as their bars show them, in bar order (the order of the deviations).
+struct FluxBarRow
+{
+    const char* region;
+    const char* label;
+    Param manualSwitch;
+};
+
+// clang-format off
+constexpr FluxBarRow fluxBarRows[] = {
+    { "fluxBar0", "PIT", fluxPitchManual },  { "fluxBar1", "DEC", fluxDecayManual },
+    { "fluxBar2", "TON", fluxToneManual },   { "fluxBar3", "LVL", fluxLevelManual },
+    { "fluxBar4", "ATK", fluxAttackManual }, { "fluxBar5", "PAN", fluxPanManual },
+    { "fluxBar6", "TIM", fluxTimingManual }, { "fluxBar7", "SKN", fluxSkinManual },
+};
+// clang-format on
+static_assert (std::size (fluxBarRows) == numDeviations);
 
 bool isAcceptedSampleFile (const juce::String& path)
 {
@@ -420,16 +441,44 @@ void KvEditor::paint (juce::Graphics& g)
     paintTomLeds (g, state);
     // The fill keybed draws here.
     paintLogo (g);
-    // The sample waveform's playhead band, the flux bars, the waveform and the sympathy meter draw here.
+    paintEnginePanels (g);
     paintSoloRegions (g, state);
     // The phrase name box draws here.
     paintTomReadouts (g, state);
     paintSeedLabel (g, state);
 }
 
-void KvEditor::paintOverChildren (juce::Graphics&)
+void KvEditor::paintEnginePanels (juce::Graphics& g)
 {
-    // The transport warning draws here, over the repeat-mode box.
+    auto& link = processor.getEditorLink();
+    const auto playhead = link.samplePlayhead.load (std::memory_order_relaxed);
+    const auto waveArea = editorBoundsOf ("sampleWave");
+    paintSamplePlayheadBand (g, waveArea, playhead);
+
+    const auto& raw = processor.getRawParameters();
+    const auto amounts = computeFluxAmounts (raw);
+    for (size_t axis = 0; axis < std::size (fluxBarRows); ++axis)
+    {
+        const auto& row = fluxBarRows[axis];
+        paintFluxBar (g, editorBoundsOf (row.region),
+                      { row.label, amounts.amount[axis], raw[row.manualSwitch] > 0.5f,
+                        link.lastHitDeviations[axis].load (std::memory_order_relaxed) });
+    }
+
+    // Held for the whole paint: a sample replaced meanwhile stays alive until it is drawn.
+    const auto sample = processor.getCurrentSample();
+    paintSampleWaveform (g, waveArea, sample.get(), playhead);
+
+    std::array<float, numToms> meter {};
+    for (size_t tom = 0; tom < meter.size(); ++tom)
+        meter[tom] = link.sympathyMeter[tom].load (std::memory_order_relaxed);
+    paintSympathyMeter (g, editorBoundsOf ("sympathyMeter"), meter, raw[sympathyThresh]);
+}
+
+void KvEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (! processor.getEditorLink().transportRunning.load (std::memory_order_relaxed))
+        paintTransportWarning (g, editorBoundsOf ("repeatMode"));
 }
 
 void KvEditor::resized()

@@ -62,6 +62,7 @@ private:
     void attachButtons();
     void attachSeedField();
 
+    void paintEnginePanels (juce::Graphics& g);
     void rollNewSeed();
     void resetFluxAxesToMacro();
     void clearSample();
