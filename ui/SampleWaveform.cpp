@@ -74,7 +74,7 @@ void paintSampleWaveform (juce::Graphics& g, juce::Rectangle<int> area, const Lo
     {
         g.setColour (juce::Colours::white);
         const auto x = (float) area.getX() + playhead * (float) w;
-        g.drawLine (x, (float) area.getY(), x, (float) area.getBottom(), 1.0f);
+        g.fillRect (juce::Rectangle<float> { x, (float) area.getY(), 1.0f, (float) h });
     }
 }
 } // namespace kv

@@ -244,6 +244,22 @@ TEST_F (KvEditorTest, BackgroundShowsPanelsTitlesAndTomLights)
     EXPECT_EQ (image.getPixelAt (led2.x, led2.y), vellumark::palette::panelFill);
 }
 
+TEST_F (KvEditorTest, NoTransportDimsTheRepeatModeBoxUntilTheHostPlays)
+{
+    const auto box = kv::editorBoundsOf ("repeatMode");
+    const auto probe = juce::Point<int> (box.getX() + 4, box.getCentreY());
+    auto& running = processor.getEditorLink().transportRunning;
+
+    running.store (false);
+    const auto stopped = kv::test::paintIntoImage (editor()).getPixelAt (probe.x, probe.y);
+    running.store (true);
+    editor().refreshDynamicRegions();
+    const auto playing = kv::test::paintIntoImage (editor()).getPixelAt (probe.x, probe.y);
+
+    EXPECT_TRUE (kv::test::closeTo (playing, vellumark::palette::comboFillColour));
+    EXPECT_LT (stopped.getBrightness(), playing.getBrightness() * 0.5f);
+}
+
 TEST_F (KvEditorTest, OpeningAndClosingLeavesTheProcessorRunning)
 {
     for (int i = 0; i < 5; ++i)
