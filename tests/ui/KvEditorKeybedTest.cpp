@@ -124,6 +124,13 @@ TEST_F (KvEditorKeybedTest, GlissandoPlaysEachNewlyEnteredKeyOnce)
     release (onKey (38, 70));
 
     EXPECT_EQ (queuedNotes(), (std::vector { on (36, 108), off (36), on (37, 51), off (37), on (38, 125), off (38) }));
+
+    // A drag that began elsewhere (a knob turned downwards) plays nothing on its way over the keys.
+    const juce::Point<int> besideKeybed { 270, 900 };
+    press (besideKeybed, "keyboardPanel");
+    drag (besideKeybed, onKey (36), "keyboardPanel");
+    release (onKey (36), "keyboardPanel");
+    EXPECT_TRUE (queuedNotes().empty());
 }
 
 TEST_F (KvEditorKeybedTest, AFillKeyDoesNotGlide)
