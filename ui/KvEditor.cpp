@@ -383,6 +383,9 @@ void KvEditor::repaintRegion (const juce::String& name)
 
 void KvEditor::mouseMove (const juce::MouseEvent& event)
 {
+    if (hoverKeybed (event))
+        return;
+
     auto& infoBar = getInfoBar();
     const auto* over = event.eventComponent;
 
@@ -401,21 +404,23 @@ void KvEditor::mouseMove (const juce::MouseEvent& event)
 void KvEditor::mouseDown (const juce::MouseEvent& event)
 {
     const auto* pressed = event.eventComponent;
-    if (pressed == nullptr || pressed == this)
-        return;
-
-    const auto name = pressed->getName();
+    const auto name = pressed != nullptr && pressed != this ? pressed->getName() : juce::String();
     if (const auto* solo = findRow (soloRegionRows(), name))
         toggleSolo (solo->bit, name);
     else if (name == "sampleClear")
         clearSample();
+    else
+        pressKeybed (event);
 }
 
-void KvEditor::mouseDrag (const juce::MouseEvent&) {}
+void KvEditor::mouseDrag (const juce::MouseEvent& event)
+{
+    dragFromKeybed (event);
+}
 
 void KvEditor::mouseUp (const juce::MouseEvent&)
 {
-    isDraggingFill = false;
+    releaseKeybed();
 }
 
 void KvEditor::paint (juce::Graphics& g)
@@ -439,11 +444,11 @@ void KvEditor::paint (juce::Graphics& g)
 
     paintPanelsAndTitles (g);
     paintTomLeds (g, state);
-    // The fill keybed draws here.
+    paintKeybed (g);
     paintLogo (g);
     paintEnginePanels (g);
     paintSoloRegions (g, state);
-    // The phrase name box draws here.
+    paintPhraseName (g);
     paintTomReadouts (g, state);
     paintSeedLabel (g, state);
 }

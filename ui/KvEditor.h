@@ -15,6 +15,8 @@ class KestravoAudioProcessor;
 
 namespace kv
 {
+class FillKeybed;
+
 // A named region of the editor: it draws nothing itself. It gives the info bar a name to look up,
 // receives clicks (the solo regions), and the editor paints at its rectangle.
 class KvEditorPlaceholder final : public juce::Component
@@ -73,6 +75,17 @@ private:
     void toggleSolo (int bit, const juce::String& regionName);
     void repaintRegion (const juce::String& name);
     juce::RangedAudioParameter* parameter (const char* id) const;
+
+    // The fill keyboard and the phrase name box (KvEditorKeybed.cpp).
+    FillKeybed currentKeybed() const;
+    void paintKeybed (juce::Graphics& g);
+    void paintPhraseName (juce::Graphics& g);
+    bool hoverKeybed (const juce::MouseEvent& event);
+    void pressKeybed (const juce::MouseEvent& event);
+    void dragFromKeybed (const juce::MouseEvent& event);
+    void releaseKeybed();
+    void startFillDrag (int fillIndex);
+    void queueNote (int note, bool isOn, int velocity = 0);
 
     KestravoAudioProcessor& processor;
     vellumark::VellumarkLookAndFeel lookAndFeel;
