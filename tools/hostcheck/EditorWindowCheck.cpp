@@ -16,9 +16,9 @@ namespace
 constexpr int expectedWidth = 1200;
 constexpr int expectedHeight = 940;
 constexpr int openCloseCycles = 50;
-// Time the plug-in gets to put its window into the host's and show it. Generous: the sanitizer
-// builds are many times slower than the release build.
-constexpr int attachTimeoutMs = 10000;
+// Time the plug-in gets to show its window inside the host's, or to report its latency. Generous:
+// the sanitizer builds are many times slower than the release build.
+constexpr int pluginResponseTimeoutMs = 10000;
 constexpr int pumpBetweenCyclesMs = 20;
 constexpr double sampleRate = 48000.0;
 constexpr int maxBlock = 512;
@@ -78,21 +78,30 @@ std::unique_ptr<HostWindow> openEditor (juce::AudioPluginInstance& plugin, juce:
     if (editor == nullptr)
         return nullptr;
     auto window = std::make_unique<HostWindow> (editor);
-    pumpMessagesUntil ([editor] { return hasExpectedSize (pluginWindowOf (*editor)); }, attachTimeoutMs);
+    pumpMessagesUntil ([editor] { return hasExpectedSize (pluginWindowOf (*editor)); }, pluginResponseTimeoutMs);
     return window;
 }
 
-void checkFirstOpening (Findings& f, juce::AudioPluginInstance& plugin)
+// Answers whether the editor opened; the instance is prepared then.
+bool checkFirstOpening (Findings& f, juce::AudioPluginInstance& plugin)
 {
     juce::AudioProcessorEditor* editor = nullptr;
     auto window = openEditor (plugin, editor);
     f.check (window != nullptr, "the instance gives its host an editor");
     if (window == nullptr)
-        return;
+        return false;
 
     f.check (embeddingOf (*editor) != nullptr, "the host embeds the plug-in's own window");
     f.equal (describe (*editor), juce::String ("1200 x 940"), "the editor's size as the host sees it");
     f.equal (describe (pluginWindowOf (*editor)), juce::String ("1 window(s), 1200 x 940, shown"), "the plug-in's window on the display");
+
+    // The instance is prepared while its window is open. On Linux the framework's VST3 wrapper runs
+    // the plug-in's messages on a thread of its own while no editor is open, so the latency report
+    // that follows preparation would reach the host off its message thread, which the framework's
+    // host asserts on (the bundle check meets that); with the window open it comes through the
+    // host's run loop, and this check stays about the window.
+    plugin.prepareToPlay (sampleRate, maxBlock);
+    pumpMessagesUntil ([&plugin] { return plugin.getLatencySamples() != 0; }, pluginResponseTimeoutMs);
 
     // A DAW resizes the plug-in's view only if the view says it can be resized: the framework's
     // host asks the view exactly then, and otherwise keeps the view at the size the plug-in gives.
@@ -108,6 +117,7 @@ void checkFirstOpening (Findings& f, juce::AudioPluginInstance& plugin)
     window.reset();
     pumpMessages (pumpBetweenCyclesMs);
     f.check (plugin.getActiveEditor() == nullptr, "closing the window leaves the instance without an editor");
+    return true;
 }
 
 // The host's audio thread: processes blocks with random notes until told to stop.
@@ -140,9 +150,6 @@ private:
 
 void checkOpenCloseWhileProcessing (Findings& f, juce::AudioPluginInstance& plugin)
 {
-    plugin.prepareToPlay (sampleRate, maxBlock);
-    pumpMessages (100);
-
     AudioThread audio (plugin);
     audio.startThread();
 
@@ -194,8 +201,8 @@ void checkEditorWindow (Findings& f, juce::AudioPluginInstance& plugin)
     reportWindowServerErrors();
 
     f.check (plugin.hasEditor(), "the instance says it has an editor");
-    checkFirstOpening (f, plugin);
-    checkOpenCloseWhileProcessing (f, plugin);
+    if (checkFirstOpening (f, plugin))
+        checkOpenCloseWhileProcessing (f, plugin);
     Findings::info ("window server errors: " + juce::String (windowServerErrorCount()));
 }
 } // namespace kv::hostcheck
