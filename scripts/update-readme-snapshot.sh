@@ -20,4 +20,4 @@ trap 'rm -rf "$scratch"' EXIT
 "$tool" render --midi demo/groove.mid --out "$scratch/groove.wav" --stems "$scratch/stems" >/dev/null
 
 mkdir -p docs
-"$tool" snapshot --out docs/editor.png --sample "$scratch/stems/LOW.wav" --midi demo/fill-key.mid --at 3.6 --hover phraseName
+"$tool" snapshot --out docs/editor.png --sample "$scratch/stems/LOW.wav" --midi demo/fill-key.mid --at 2.7 --hover phraseName
