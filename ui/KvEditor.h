@@ -86,6 +86,7 @@ private:
     void releaseKeybed();
     void startFillDrag (int fillIndex);
     void queueNote (int note, bool isOn, int velocity = 0);
+    void holdNote (int note, int velocity);
 
     KestravoAudioProcessor& processor;
     vellumark::VellumarkLookAndFeel lookAndFeel;

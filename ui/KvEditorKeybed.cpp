@@ -99,12 +99,17 @@ void KvEditor::pressKeybed (const juce::MouseEvent& event)
     if (note < 0 || note == pressedNote)
         return;
 
-    // One mouse holds one key: a key somehow still held would otherwise sound for ever.
+    holdNote (note, keybed.velocityAt (where.y));
+}
+
+void KvEditor::holdNote (int note, int velocity)
+{
+    // One mouse holds one key: a key still held would otherwise sound for ever.
     if (pressedNote >= 0)
         queueNote (pressedNote, false);
 
     pressedNote = note;
-    queueNote (note, true, keybed.velocityAt (where.y));
+    queueNote (note, true, velocity);
 }
 
 void KvEditor::dragFromKeybed (const juce::MouseEvent& event)
@@ -141,10 +146,7 @@ void KvEditor::dragFromKeybed (const juce::MouseEvent& event)
     if (note < 0 || note == pressedNote)
         return;
 
-    if (pressedNote >= 0)
-        queueNote (pressedNote, false);
-    pressedNote = note;
-    queueNote (note, true, keybed.velocityAt (where.y));
+    holdNote (note, keybed.velocityAt (where.y));
 }
 
 void KvEditor::releaseKeybed()

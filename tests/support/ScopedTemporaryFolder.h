@@ -1,10 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/ScopedEnvironmentVariable.h"
 
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <juce_core/juce_core.h>
 
 namespace kv::test
 {
@@ -14,23 +12,8 @@ namespace kv::test
 class ScopedTemporaryFolder
 {
 public:
-    ScopedTemporaryFolder()
-        : location (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestravo-tmp", "", false))
-    {
-        location.createDirectory();
-        if (const char* previous = std::getenv (variable))
-            previousValue = previous;
-        setVariable (location.getFullPathName().toRawUTF8());
-    }
-
-    ~ScopedTemporaryFolder()
-    {
-        if (previousValue)
-            setVariable (previousValue->c_str());
-        else
-            clearVariable();
-        location.deleteRecursively();
-    }
+    ScopedTemporaryFolder() = default;
+    ~ScopedTemporaryFolder() { location.deleteRecursively(); }
 
     ScopedTemporaryFolder (const ScopedTemporaryFolder&) = delete;
     ScopedTemporaryFolder& operator= (const ScopedTemporaryFolder&) = delete;
@@ -40,29 +23,20 @@ public:
     juce::Array<juce::File> files() const { return location.findChildFiles (juce::File::findFilesAndDirectories, true); }
 
 private:
+    static juce::File createFolder()
+    {
+        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestravo-tmp", "", false);
+        folder.createDirectory();
+        return folder;
+    }
+
 #if JUCE_WINDOWS
     static constexpr const char* variable = "TMP";
-    static void setVariable (const char* value)
-    {
-        _putenv_s (variable, value);
-    }
-    static void clearVariable()
-    {
-        _putenv_s (variable, "");
-    }
 #else
     static constexpr const char* variable = "TMPDIR";
-    static void setVariable (const char* value)
-    {
-        ::setenv (variable, value, 1);
-    }
-    static void clearVariable()
-    {
-        ::unsetenv (variable);
-    }
 #endif
 
-    juce::File location;
-    std::optional<std::string> previousValue;
+    juce::File location = createFolder();
+    ScopedEnvironmentVariable setting { variable, location.getFullPathName().toStdString() };
 };
 } // namespace kv::test

@@ -1,11 +1,11 @@
 #include "tools/cli/SnapshotCommand.h"
 
-#include "common/SafeFileWrite.h"
 #include "plugin/KestravoAudioProcessor.h"
 #include "tools/cli/ArgumentNumbers.h"
 #include "tools/cli/ConsoleOutput.h"
 #include "tools/cli/MidiTimeline.h"
 #include "tools/cli/OfflineRenderer.h"
+#include "tools/cli/PngFile.h"
 #include "tools/cli/SoundSetup.h"
 #include "tools/cli/UsageError.h"
 #include "ui/EditorLayout.h"
@@ -85,12 +85,7 @@ int snapshot (const SnapshotArguments& args)
         editor.getEditor().getInfoBar().setHoveredName (juce::String (*args.hover));
 
     const auto image = drawEditor (editor);
-    const bool written = writeFileSafely (output,
-                                          [&image] (juce::OutputStream& out)
-                                          {
-        juce::PNGImageFormat png;
-        return png.writeImageToStream (image, out);
-    });
+    const bool written = writePngFile (output, image);
     if (! written)
     {
         printError ("kestravo snapshot: cannot write " + output.getFullPathName());
