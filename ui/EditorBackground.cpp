@@ -46,6 +46,15 @@ std::array<TomRowLook, 3> tomRows()
                { "tom1Name", "LOW", "C1", pal::tom1Colour, "tom1Led", "tom1Level", "tom1Pan", 0 } } };
 }
 
+// Text and outlines are drawn as paths, which cost the same clipped or not: what lies outside the
+// region being repainted (the timer repaints small regions 30 times a second) is skipped.
+template <typename Box>
+void drawTextIn (juce::Graphics& g, const juce::String& text, Box box, juce::Justification justification)
+{
+    if (g.clipRegionIntersects (box.getSmallestIntegerContainer()))
+        g.drawText (text, box.toFloat(), justification, false);
+}
+
 const juce::Colour soloOnFill { 0xffffe040u };
 const juce::Colour seedLabelColour { 0xffeef4fbu };
 constexpr int commonDividerX = 448;
@@ -78,7 +87,7 @@ void paintPanelsAndTitles (juce::Graphics& g)
     g.setColour (pal::textDim);
     g.setFont (makeSansBoldFont (13.0f));
     for (const auto& title : titles)
-        g.drawText (title.text, title.box, title.justification, false);
+        drawTextIn (g, title.text, title.box, title.justification);
 
     for (const auto& row : tomRows())
     {
@@ -86,17 +95,17 @@ void paintPanelsAndTitles (juce::Graphics& g)
         const auto nameHeight = std::min (box.getHeight(), 20);
         g.setColour (row.colour);
         g.setFont (makeSansBoldFont (12.0f));
-        g.drawText (row.name, box.withHeight (nameHeight), juce::Justification::centredBottom, false);
+        drawTextIn (g, row.name, box.withHeight (nameHeight), juce::Justification::centredBottom);
         g.setColour (pal::textDim);
         g.setFont (makeSansFont (10.0f));
-        g.drawText (row.noteLabel, box.withTrimmedTop (nameHeight), juce::Justification::centredTop, false);
+        drawTextIn (g, row.noteLabel, box.withTrimmedTop (nameHeight), juce::Justification::centredTop);
     }
 
     g.setColour (pal::textDim);
     g.setFont (makeSansFont (10.0f));
     for (const auto& [region, text] : { std::pair { "tomsHdrTune", "TUNE" }, std::pair { "tomsHdrDecay", "DECAY" },
                                         std::pair { "tomsHdrLevel", "LEVEL" }, std::pair { "tomsHdrPan", "PAN" } })
-        g.drawText (text, at (region), juce::Justification::centred, false);
+        drawTextIn (g, text, at (region), juce::Justification::centred);
 
     g.setFont (makeSansBoldFont (11.0f));
     for (const auto& [region, text, colour] :
@@ -104,7 +113,7 @@ void paintPanelsAndTitles (juce::Graphics& g)
            std::tuple { "stickHdr", "STICK", pal::stickColour } })
     {
         g.setColour (colour);
-        g.drawText (text, at (region), juce::Justification::centredLeft, false);
+        drawTextIn (g, text, at (region), juce::Justification::centredLeft);
     }
 
     const auto common = at ("commonPanel");
@@ -123,6 +132,9 @@ void paintTomLeds (juce::Graphics& g, const EditorBackgroundState& state)
 
 void paintLogo (juce::Graphics& g)
 {
+    if (! g.clipRegionIntersects (at ("logo")))
+        return;
+
     const auto logo = at ("logo").toFloat();
     const auto lx = logo.getX(), ly = logo.getY();
     const juce::Point<float> centre { lx + 22.0f, ly + 22.0f };
@@ -140,7 +152,7 @@ void paintLogo (juce::Graphics& g)
     const juce::String maker ("VELLUMARK WORKS");
     g.setColour (pal::textDim);
     g.setFont (makerFont);
-    g.drawText (maker, juce::Rectangle<float> { lx + 44.0f, ly + 4.0f, 180.0f, 14.0f }, juce::Justification::bottomLeft, false);
+    drawTextIn (g, maker, juce::Rectangle<float> { lx + 44.0f, ly + 4.0f, 180.0f, 14.0f }, juce::Justification::bottomLeft);
 
     const auto makerWidth = std::ceil (makerFont.getStringWidthFloat (maker));
     g.setFont (vellumark::makeMonoFont (10.5f));
@@ -149,7 +161,7 @@ void paintLogo (juce::Graphics& g)
 
     g.setColour (pal::textPrimary);
     g.setFont (vellumark::makeTitleFont().withHeight (18.0f));
-    g.drawText ("KESTRAVO", juce::Rectangle<float> { lx + 44.0f, ly + 20.0f, 180.0f, 20.0f }, juce::Justification::topLeft, false);
+    drawTextIn (g, "KESTRAVO", juce::Rectangle<float> { lx + 44.0f, ly + 20.0f, 180.0f, 20.0f }, juce::Justification::topLeft);
 }
 
 void paintSoloRegions (juce::Graphics& g, const EditorBackgroundState& state)
@@ -158,6 +170,9 @@ void paintSoloRegions (juce::Graphics& g, const EditorBackgroundState& state)
     g.setFont (makeSansFont (10.0f));
     for (const auto& region : soloRegionRows())
     {
+        if (! g.clipRegionIntersects (at (region.name)))
+            continue;
+
         const auto box = at (region.name).toFloat();
         const bool soloed = (state.soloMask & region.bit) != 0;
 
@@ -169,7 +184,7 @@ void paintSoloRegions (juce::Graphics& g, const EditorBackgroundState& state)
             g.fillRoundedRectangle (box, 3.0f);
         }
         g.setColour (soloed ? juce::Colours::black : pal::textDim);
-        g.drawText (box.getWidth() < narrowRegion ? "S" : "SOLO", box, juce::Justification::centred, false);
+        drawTextIn (g, box.getWidth() < narrowRegion ? "S" : "SOLO", box, juce::Justification::centred);
     }
 }
 
@@ -184,7 +199,8 @@ void paintTomReadouts (juce::Graphics& g, const EditorBackgroundState& state)
                                             std::pair { row.panSlider, formatTomPanReadout (state.tomPan[tom]) } })
         {
             const auto box = at (slider);
-            g.drawText (text, box.getX(), box.getY() - 13, box.getWidth(), 12, juce::Justification::centredRight, false);
+            drawTextIn (g, text, juce::Rectangle<int> { box.getX(), box.getY() - 13, box.getWidth(), 12 },
+                        juce::Justification::centredRight);
         }
     }
 }
@@ -194,6 +210,7 @@ void paintSeedLabel (juce::Graphics& g, const EditorBackgroundState& state)
     const auto field = state.seedField;
     g.setColour (seedLabelColour);
     g.setFont (makeSansFont (10.0f));
-    g.drawText ("SEED", field.getX() - 40, field.getY(), 36, field.getHeight(), juce::Justification::centredRight, false);
+    drawTextIn (g, "SEED", juce::Rectangle<int> { field.getX() - 40, field.getY(), 36, field.getHeight() },
+                juce::Justification::centredRight);
 }
 } // namespace kv

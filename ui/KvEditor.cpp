@@ -55,6 +55,17 @@ constexpr FluxBarRow fluxBarRows[] = {
 // clang-format on
 static_assert (std::size (fluxBarRows) == numDeviations);
 
+// Paints a region with the clip narrowed to it. The timer repaints many small regions at once,
+// and a shape drawn against that whole list of regions costs far more than against one rectangle;
+// a region outside the repainted ones is not drawn at all.
+template <typename Paint>
+void paintClippedTo (juce::Graphics& g, juce::Rectangle<int> area, Paint&& paint)
+{
+    juce::Graphics::ScopedSaveState saved (g);
+    if (g.reduceClipRegion (area))
+        paint (g);
+}
+
 bool isAcceptedSampleFile (const juce::String& path)
 {
     for (const auto* ending : { ".wav", ".aiff", ".aif", ".flac", ".mp3" })
@@ -444,11 +455,11 @@ void KvEditor::paint (juce::Graphics& g)
 
     paintPanelsAndTitles (g);
     paintTomLeds (g, state);
-    paintKeybed (g);
+    paintClippedTo (g, editorBoundsOf ("keybed"), [this] (juce::Graphics& clipped) { paintKeybed (clipped); });
     paintLogo (g);
     paintEnginePanels (g);
     paintSoloRegions (g, state);
-    paintPhraseName (g);
+    paintClippedTo (g, editorBoundsOf ("phraseName"), [this] (juce::Graphics& clipped) { paintPhraseName (clipped); });
     paintTomReadouts (g, state);
     paintSeedLabel (g, state);
 }
@@ -458,26 +469,37 @@ void KvEditor::paintEnginePanels (juce::Graphics& g)
     auto& link = processor.getEditorLink();
     const auto playhead = link.samplePlayhead.load (std::memory_order_relaxed);
     const auto waveArea = editorBoundsOf ("sampleWave");
-    paintSamplePlayheadBand (g, waveArea, playhead);
+    paintClippedTo (g, waveArea, [&] (juce::Graphics& clipped) { paintSamplePlayheadBand (clipped, waveArea, playhead); });
 
     const auto& raw = processor.getRawParameters();
     const auto amounts = computeFluxAmounts (raw);
     for (size_t axis = 0; axis < std::size (fluxBarRows); ++axis)
     {
         const auto& row = fluxBarRows[axis];
-        paintFluxBar (g, editorBoundsOf (row.region),
-                      { row.label, amounts.amount[axis], raw[row.manualSwitch] > 0.5f,
-                        link.lastHitDeviations[axis].load (std::memory_order_relaxed) });
+        const auto area = editorBoundsOf (row.region);
+        const FluxBarState bar { row.label, amounts.amount[axis], raw[row.manualSwitch] > 0.5f,
+                                 link.lastHitDeviations[axis].load (std::memory_order_relaxed) };
+        paintClippedTo (g, area, [&] (juce::Graphics& clipped) { paintFluxBar (clipped, area, bar); });
     }
 
-    // Held for the whole paint: a sample replaced meanwhile stays alive until it is drawn.
-    const auto sample = processor.getCurrentSample();
-    paintSampleWaveform (g, waveArea, sample.get(), playhead);
+    paintClippedTo (g, waveArea,
+                    [&] (juce::Graphics& clipped)
+                    {
+        // Held for the whole paint: a sample replaced meanwhile stays alive until it is drawn.
+        const auto sample = processor.getCurrentSample();
+        paintSampleWaveform (clipped, waveArea, sample.get(), playhead);
+    });
 
-    std::array<float, numToms> meter {};
-    for (size_t tom = 0; tom < meter.size(); ++tom)
-        meter[tom] = link.sympathyMeter[tom].load (std::memory_order_relaxed);
-    paintSympathyMeter (g, editorBoundsOf ("sympathyMeter"), meter, raw[sympathyThresh]);
+    // The meter's label stands above its box.
+    const auto meterArea = editorBoundsOf ("sympathyMeter");
+    paintClippedTo (g, meterArea.withTop (meterArea.getY() - 16),
+                    [&] (juce::Graphics& clipped)
+                    {
+        std::array<float, numToms> meter {};
+        for (size_t tom = 0; tom < meter.size(); ++tom)
+            meter[tom] = link.sympathyMeter[tom].load (std::memory_order_relaxed);
+        paintSympathyMeter (clipped, meterArea, meter, raw[sympathyThresh]);
+    });
 }
 
 void KvEditor::paintOverChildren (juce::Graphics& g)
