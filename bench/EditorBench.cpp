@@ -22,7 +22,8 @@ std::shared_ptr<kv::LoadedSample> makeLongestSample()
     return sample;
 }
 
-// The editor as a user sees it at work: a three-second sample loaded and playing, a fill playing.
+// The editor as a user sees it at work: a three-second sample loaded and playing, a fill playing,
+// every solo on.
 struct BusyEditor
 {
     BusyEditor()
@@ -35,6 +36,7 @@ struct BusyEditor
         link.playingFill.store (1);
         link.lastPlayedFill.store (1);
         link.transportRunning.store (true);
+        link.soloMask.store (0x7f);
         editor = std::make_unique<KestravoAudioProcessorEditor> (processor);
     }
 
@@ -65,7 +67,18 @@ void Editor_WaveformPass3sStereo (benchmark::State& state)
 }
 BENCHMARK (Editor_WaveformPass3sStereo)->Unit (benchmark::kMillisecond);
 
-// The whole window painted at once, as when it opens or the host redraws it.
+// The whole window painted at once, as when it opens or the host redraws it: as it first opens,
+// then at work.
+void Editor_FullPaintDefault (benchmark::State& state)
+{
+    KestravoAudioProcessor processor;
+    KestravoAudioProcessorEditor editor (processor);
+    juce::Image image (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
+    for (auto _ : state)
+        paintInto (image, editor);
+}
+BENCHMARK (Editor_FullPaintDefault)->Unit (benchmark::kMillisecond);
+
 void Editor_FullPaint (benchmark::State& state)
 {
     BusyEditor busy;

@@ -1,4 +1,5 @@
 #include "plugin/KestravoAudioProcessor.h"
+#include "ui/EditorControls.h"
 #include "ui/EditorLayout.h"
 #include "ui/EditorTitle.h"
 #include "ui/HelpTexts.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <thread>
 
 namespace
@@ -108,6 +111,57 @@ TEST_F (KvEditorTest, ControlsFollowTheirParametersBothWays)
     EXPECT_FALSE (dynamic_cast<vellumark::VellumarkSlider&> (child<juce::Slider> ("tom2Level")).isBipolarSlider());
 }
 
+TEST_F (KvEditorTest, EveryControlMovesItsOwnParameter)
+{
+    const auto expectOnlyThisMoved = [this] (const char* id, auto&& moveControl)
+    {
+        std::map<juce::String, float> before;
+        for (auto* p : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                before[ranged->getParameterID()] = ranged->getValue();
+
+        moveControl();
+        dispatchPendingMessages();
+
+        for (auto* p : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            {
+                const bool moved = ranged->getValue() != before[ranged->getParameterID()];
+                EXPECT_EQ (moved, ranged->getParameterID() == id)
+                    << "moving the control of " << id << " moved " << ranged->getParameterID();
+            }
+    };
+
+    // Each slider to the end of its range farther from where it is.
+    const auto moveSlider = [] (juce::Slider& slider)
+    {
+        const auto range = slider.getRange();
+        const auto target = slider.getValue() - range.getStart() > range.getEnd() - slider.getValue() ? range.getStart() : range.getEnd();
+        slider.setValue (target, juce::sendNotificationSync);
+    };
+
+    for (const auto& row : kv::knobCellRows())
+        expectOnlyThisMoved (row.parameterId, [&] { moveSlider (child<vellumark::KvKnobCell> (row.name).getKnob()); });
+    for (const auto& row : kv::tomSliderRows())
+        expectOnlyThisMoved (row.parameterId, [&] { moveSlider (child<juce::Slider> (row.name)); });
+    for (const auto& row : kv::labelledSliderRows())
+        expectOnlyThisMoved (row.parameterId, [&] { moveSlider (child<vellumark::KvLabelledSlider> (row.name).getSlider()); });
+    for (const auto& row : kv::comboBoxRows())
+        expectOnlyThisMoved (row.parameterId,
+                             [&]
+                             {
+            auto& box = child<juce::ComboBox> (row.name);
+            box.setSelectedItemIndex (box.getSelectedItemIndex() == 0 ? 1 : 0, juce::sendNotificationSync);
+        });
+    for (const auto& row : kv::toggleRows())
+        expectOnlyThisMoved (row.parameterId,
+                             [&]
+                             {
+            auto& toggle = child<juce::ToggleButton> (row.name);
+            toggle.setToggleState (! toggle.getToggleState(), juce::sendNotificationSync);
+        });
+}
+
 TEST_F (KvEditorTest, SeedFieldTakesDigitsOnly)
 {
     typeSeed ("42");
@@ -169,8 +223,21 @@ TEST_F (KvEditorTest, ResetAxesHandsEveryAxisBackToTheMacro)
         set (id, 1.0f);
     set ("flux_pitch", 0.7f);
 
+    struct GestureCounter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
+        int begun = 0, ended = 0;
+    } gestures;
+    processor.addListener (&gestures);
+
     child<juce::TextButton> ("fluxReset").triggerClick();
     dispatchPendingMessages();
+    processor.removeListener (&gestures);
+    EXPECT_EQ (gestures.begun, 8);
+    EXPECT_EQ (gestures.ended, 8);
     for (const auto* id : manual)
         EXPECT_FLOAT_EQ (valueOf (id), 0.0f) << id;
     EXPECT_NEAR (valueOf ("flux_pitch"), 0.7f, 1e-4f);
