@@ -52,8 +52,10 @@ inline void typeName (vellumark::PresetBar& bar, const juce::String& name, NameB
         case NameBoxEnd::focusLoss: break;
     }
 
-    // Hiding a focused box posts a focus loss of its own after whichever key ended it.
-    box.onFocusLost();
+    // Hiding a focused box posts a focus loss of its own after whichever key ended it; a box that
+    // stays open (a refused name) keeps its focus.
+    if (! box.isVisible() || end == NameBoxEnd::focusLoss)
+        box.onFocusLost();
 }
 
 // Colours compared channel by channel, allowing for rounding in the renderer.

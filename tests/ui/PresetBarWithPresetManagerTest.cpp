@@ -7,6 +7,7 @@
 namespace
 {
 using kv::test::browsingParts;
+using kv::test::namingParts;
 using kv::test::NameBoxEnd;
 using kv::test::PresetFixture;
 using kv::test::typeName;
@@ -41,6 +42,8 @@ TEST_F (PresetBarWithPresetManager, ANameTheLibraryRefusesSavesNothingAndKeepsTh
     for (const auto* refused : { "CON", "kick: snare", "what?", "a|b" })
     {
         typeName (bar, refused, NameBoxEnd::returnKey);
+        EXPECT_EQ (visiblePartsOf (bar), namingParts) << refused; // still there to be corrected
+        bar.getNameEditor().onEscapeKey();
 
         EXPECT_EQ (visiblePartsOf (bar), browsingParts) << refused;
         EXPECT_EQ (bar.displayName(), currentName) << refused;

@@ -99,6 +99,11 @@ PresetBar::PresetBar (PresetSource& presetSource) : source (presetSource)
             safeThis->cancelSave();
     };
     nameEditor.onFocusLost = nameEditor.onEscapeKey;
+    nameEditor.onTextChange = [this]
+    {
+        if (nameRefused)
+            showNameRefused (false);
+    };
     addChildComponent (nameEditor);
 
     confirmLabel.setFont (makeSansBoldFont (textHeight));
@@ -200,6 +205,7 @@ juce::String PresetBar::displayName() const
 void PresetBar::beginSave()
 {
     display.setVisible (false);
+    showNameRefused (false);
     nameEditor.setText ({}, false);
     nameEditor.setVisible (true);
 
@@ -216,13 +222,26 @@ void PresetBar::commitSave()
         return;
 
     const auto name = nameEditor.getText().trim();
+
+    // The source applies its own naming rules. A refused name saves nothing; the box stays open
+    // with the name outlined in red, so that the user sees it was not saved and can change it
+    // (or leave with Escape), instead of the name silently vanishing as if it had been saved.
+    if (name.isNotEmpty() && ! source.saveUserPreset (name))
+    {
+        showNameRefused (true);
+        return;
+    }
+
     nameEditor.setVisible (false);
     display.setVisible (true);
+}
 
-    // The source applies its own naming rules; a refused name saves nothing and leaves the display
-    // on the current preset, as the source still reports it.
-    if (name.isNotEmpty())
-        source.saveUserPreset (name);
+void PresetBar::showNameRefused (bool refused)
+{
+    nameRefused = refused;
+    nameEditor.setColour (juce::TextEditor::outlineColourId, refused ? presetBarColours::confirmRed : nameBoxOutline);
+    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, refused ? presetBarColours::confirmRed : palette::controlBlue);
+    nameEditor.repaint();
 }
 
 void PresetBar::cancelSave()

@@ -87,9 +87,11 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
     bool lastModified = false;
     bool menuIsOpen = false;
+    bool nameRefused = false; // the name box shows a name the library refused
 
     bool currentIsFactoryPreset() const;
     void commitSave();
+    void showNameRefused (bool refused);
     void cancelSave();
     void setBrowsingControlsVisible (bool shouldBeVisible);
     void launchFileChooser (std::unique_ptr<juce::FileChooser> chooser, int chooserFlags,

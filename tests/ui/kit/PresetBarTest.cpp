@@ -1,6 +1,7 @@
 #include "ui/kit/PresetBar.h"
 
 #include "support/FakePresetSource.h"
+#include "support/PendingMessages.h"
 #include "support/PresetBarProbe.h"
 #include "support/ScratchFolder.h"
 
@@ -133,7 +134,7 @@ TEST_F (PresetBarTest, ASavedPresetBecomesTheDeletableCurrentOne)
     EXPECT_TRUE (bar.getDeleteButton().isEnabled());
 }
 
-TEST_F (PresetBarTest, ARefusedNameSavesNothingAndTheDisplayStaysOnTheCurrentPreset)
+TEST_F (PresetBarTest, ARefusedNameSavesNothingAndStaysInItsBoxMarkedUntilChangedOrLeft)
 {
     source.acceptsNames = false;
     source.loadPreset (1);
@@ -142,7 +143,20 @@ TEST_F (PresetBarTest, ARefusedNameSavesNothingAndTheDisplayStaysOnTheCurrentPre
 
     EXPECT_EQ (source.saveRequests, std::vector<juce::String> { "CON" });
     EXPECT_EQ (source.userNames, std::vector<juce::String> { "My Kit" });
+
+    // The user sees the name was not saved: it stays in the box, outlined in red.
+    auto& box = bar.getNameEditor();
+    EXPECT_EQ (visiblePartsOf (bar), namingParts);
+    EXPECT_EQ (box.getText(), "CON");
+    EXPECT_EQ (box.findColour (juce::TextEditor::outlineColourId), juce::Colour (0xffe04848u));
+
+    // Changing the name takes the mark away; Escape leaves with nothing saved.
+    box.insertTextAtCaret ("X");
+    kv::test::dispatchPendingMessages(); // the box reports a change by a posted message
+    EXPECT_NE (box.findColour (juce::TextEditor::outlineColourId), juce::Colour (0xffe04848u));
+    box.onEscapeKey();
     EXPECT_EQ (visiblePartsOf (bar), browsingParts);
+    EXPECT_EQ (source.userNames, std::vector<juce::String> { "My Kit" });
     EXPECT_EQ (bar.badgeText(), "F02");
     EXPECT_EQ (bar.displayName(), "JAZZ / BRUSHED");
     EXPECT_FALSE (bar.getDeleteButton().isEnabled());
