@@ -7,8 +7,8 @@
 namespace
 {
 using kv::test::browsingParts;
-using kv::test::namingParts;
 using kv::test::NameBoxEnd;
+using kv::test::namingParts;
 using kv::test::PresetFixture;
 using kv::test::typeName;
 using kv::test::visiblePartsOf;
