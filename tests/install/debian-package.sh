@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package of the build tree: cpack makes it into a scratch folder, its control fields and
-# file list are as expected, and, unpacked into a scratch root, its VST3 bundle passes the host
-# check from the place the package installs it to. Skipped (exit 77) where dpkg-deb is missing.
+# file list are as expected; dpkg installs it into a scratch root with a database of its own (the
+# machine's own packages are never touched), its VST3 bundle passes the host check from the place
+# the package installs it to, and removing it leaves no file behind. Skipped (exit 77) where dpkg-deb
+# is missing.
 # Usage: debian-package.sh BUILD_DIR VERSION HOSTCHECK
 set -euo pipefail
 build_dir="$1"
@@ -36,8 +38,19 @@ expected="$(kestravo_expected_layout | sed 's|^|./usr/|')"
 packed="$(dpkg-deb --contents "$deb" | awk '{ print $NF }' | grep -v '/$' | LC_ALL=C sort)"
 diff <(echo "$expected") <(echo "$packed") || fail "package contents differ from the expected layout (< expected, > packed)"
 
-dpkg-deb -x "$deb" "$scratch/root"
-[[ "$("$scratch/root/usr/bin/kestravo" --version)" == "kestravo $version" ]] || fail "the packed tool does not run"
-"$hostcheck" "$scratch/root/usr/lib/vst3/KESTRAVO.vst3" >"$scratch/hostcheck.log" 2>&1 ||
-  fail "host check of the packed VST3 bundle: $(cat "$scratch/hostcheck.log")"
-echo "Debian package $(basename "$deb"): fields, contents and the packed VST3 bundle as expected"
+# The scratch root's database knows none of the machine's libraries, hence --force-depends.
+root="$scratch/root"
+admin="$scratch/dpkg"
+mkdir -p "$root" "$admin/info" "$admin/updates"
+touch "$admin/status"
+scratch_dpkg() { dpkg --instdir="$root" --admindir="$admin" --force-depends --force-not-root --log=/dev/null "$@"; }
+
+scratch_dpkg --install "$deb" >"$scratch/dpkg.log" 2>&1 || fail "dpkg --install: $(cat "$scratch/dpkg.log")"
+[[ "$("$root/usr/bin/kestravo" --version)" == "kestravo $version" ]] || fail "the installed tool does not run"
+"$hostcheck" "$root/usr/lib/vst3/KESTRAVO.vst3" >"$scratch/hostcheck.log" 2>&1 ||
+  fail "host check of the installed VST3 bundle: $(cat "$scratch/hostcheck.log")"
+
+scratch_dpkg --remove kestravo >"$scratch/dpkg.log" 2>&1 || fail "dpkg --remove: $(cat "$scratch/dpkg.log")"
+left="$(find "$root" -mindepth 1 -not -type d)"
+[[ -z $left ]] || fail "files left after removing the package: $left"
+echo "Debian package $(basename "$deb"): fields and contents as expected; installs, loads in the host check and removes cleanly"
