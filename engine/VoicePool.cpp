@@ -34,6 +34,10 @@ bool isTom (int tom) noexcept
 }
 } // namespace
 
+static_assert (numMainVoices + numFadeVoices <= VoiceLaneBank::capacity);
+
+VoicePool::VoicePool() : lanes (std::make_unique<VoiceLaneBank>()) {}
+
 void VoicePool::prepare (double sampleRate)
 {
     const auto clear = [sampleRate] (Slot& slot)
@@ -98,6 +102,60 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
 }
 
 int VoicePool::render (int start, int length, float* const* tomScratch, float* const* send) noexcept
+{
+    // A group of lanes costs about as much as a quarter of its width in voices rendered one by one,
+    // so a few voices (or none) render faster on their own. Where the best instruction set holds a
+    // single float, lanes would be the scalar path again.
+    if (getVoiceRendering() == VoiceRendering::lanes)
+    {
+        const int width = activeLaneWidth();
+        const auto sounding = [] (const Slot& s) { return isTom (s.tom) && s.voice.isActive(); };
+        const auto voices = std::count_if (main.begin(), main.end(), sounding) + std::count_if (fade.begin(), fade.end(), sounding);
+        if (width > 1 && voices > width / 4)
+            return renderInLanes (start, length, tomScratch, send);
+    }
+    return renderScalar (start, length, tomScratch, send);
+}
+
+int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, float* const* send) noexcept
+{
+    // Main voices first, then fade voices, each in index order: the order in which the scalar path
+    // adds them into the channels.
+    int rendered = 0;
+    int numLanes = 0;
+    const auto lend = [&] (Slot& slot, bool sends)
+    {
+        if (! isTom (slot.tom))
+            return;
+        ++rendered;
+        if (! slot.voice.isActive())
+            return;
+        const auto t = (size_t) slot.tom;
+        lanes->load (numLanes, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sends && send != nullptr ? send[t] : nullptr);
+        laneSlots[(size_t) numLanes++] = &slot;
+    };
+    for (auto& slot : main)
+        lend (slot, true);
+    for (auto& slot : fade)
+        lend (slot, false);
+
+    lanes->numLanes = numLanes;
+    renderVoiceLanes (*lanes, start, length);
+
+    for (int i = 0; i < numLanes; ++i)
+        lanes->store (i, laneSlots[(size_t) i]->voice);
+
+    const auto release = [] (Slot& slot)
+    {
+        if (isTom (slot.tom) && ! slot.voice.isActive())
+            slot.tom = freeVoice;
+    };
+    std::for_each (main.begin(), main.end(), release);
+    std::for_each (fade.begin(), fade.end(), release);
+    return rendered;
+}
+
+int VoicePool::renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept
 {
     int rendered = 0;
     for (auto& slot : main)

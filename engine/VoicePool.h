@@ -6,8 +6,10 @@
 #include "engine/Hit.h"
 #include "engine/SampleView.h"
 #include "engine/TomVoice.h"
+#include "engine/VoiceLanes.h"
 
 #include <array>
+#include <memory>
 
 namespace kv
 {
@@ -19,6 +21,8 @@ class VoicePool
 {
 public:
     static constexpr int freeVoice = -1;
+
+    VoicePool();
 
     // Gives every voice the rate, clears its running state, marks every voice free and lets go of
     // the samples the voices held.
@@ -55,10 +59,17 @@ private:
         SamplePtr sample; // keeps the sample the voice reads alive
     };
 
+    int renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept;
+    int renderInLanes (int start, int length, float* const* tomScratch, float* const* send) noexcept;
     int chooseMainVoice (int tom) const noexcept;
     int chooseFadeVoice() const noexcept;
 
     std::array<Slot, numMainVoices> main;
     std::array<Slot, numFadeVoices> fade;
+
+    // The sounding voices side by side while they render (see VoiceLanes.h), and which slot each
+    // lane came from.
+    std::unique_ptr<VoiceLaneBank> lanes;
+    std::array<Slot*, numMainVoices + numFadeVoices> laneSlots {};
 };
 } // namespace kv

@@ -1,0 +1,834 @@
+// The lane renderer is compiled once per instruction set (the file includes itself through the
+// SIMD library's target loop) and the best one the processor runs is chosen on the first call.
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/VoiceLanes.cpp"
+#include "engine/VoiceLanes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <hwy/foreach_target.h> // must come before highway.h
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace kv::HWY_NAMESPACE
+{
+#if HWY_TARGET == HWY_SCALAR
+// One lane is one voice at a time: the pool renders with the scalar voice instead.
+void RenderLanes (VoiceLaneBank&, int, int) {}
+int LaneWidth()
+{
+    return 1;
+}
+#else
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Every step below is the scalar voice's own arithmetic in the same order (no fused
+// multiply-adds: the file is compiled without contraction), so each lane plays exactly the
+// samples its voice would play alone.
+using DF = hn::CappedTag<float, VoiceLaneBank::maxWidth>;
+using DH = hn::Half<DF>;
+using DD = hn::Repartition<double, DF>;
+using DU64 = hn::Repartition<uint64_t, DF>;
+using DU32 = hn::Repartition<uint32_t, DF>;
+using DI32 = hn::Repartition<int32_t, DF>;
+using VF = hn::Vec<DF>;
+using VD = hn::Vec<DD>;
+using VU64 = hn::Vec<DU64>;
+using MF = hn::Mask<DF>;
+
+constexpr float envelopeEndLevel = 0.000001f;
+
+HWY_INLINE MF loadFlag (const float* p) noexcept
+{
+    const DF df;
+    return hn::Gt (hn::Load (df, p), hn::Zero (df));
+}
+
+HWY_INLINE void storeFlag (MF m, float* p) noexcept
+{
+    const DF df;
+    hn::Store (hn::IfThenElseZero (m, hn::Set (df, 1.0f)), df, p);
+}
+
+// Two double vectors hold the lanes of one float vector: low lanes first.
+struct DoubleLanes
+{
+    VD low, high;
+
+    static DoubleLanes load (const double* p) noexcept
+    {
+        const DD dd;
+        return { hn::Load (dd, p), hn::Load (dd, p + hn::Lanes (dd)) };
+    }
+    void store (double* p) const noexcept
+    {
+        const DD dd;
+        hn::Store (low, dd, p);
+        hn::Store (high, dd, p + hn::Lanes (dd));
+    }
+    static DoubleLanes promote (VF v) noexcept
+    {
+        const DD dd;
+        const DH dh;
+        return { hn::PromoteTo (dd, hn::LowerHalf (dh, v)), hn::PromoteTo (dd, hn::UpperHalf (dh, v)) };
+    }
+    VF demote() const noexcept
+    {
+        const DF df;
+        const DH dh;
+        return hn::Combine (df, hn::DemoteTo (dh, high), hn::DemoteTo (dh, low));
+    }
+};
+
+struct EnvelopeLanes
+{
+    VF level, increment, multiplier;
+    MF attacking, done;
+
+    explicit EnvelopeLanes (const VoiceLaneBank::Envelope& e, size_t base) noexcept
+        : level (hn::Load (DF(), e.level + base)),
+          increment (hn::Load (DF(), e.increment + base)),
+          multiplier (hn::Load (DF(), e.multiplier + base)),
+          attacking (loadFlag (e.attacking + base)),
+          done (loadFlag (e.done + base))
+    {
+    }
+
+    void store (VoiceLaneBank::Envelope& e, size_t base) const noexcept
+    {
+        const DF df;
+        hn::Store (level, df, e.level + base);
+        storeFlag (attacking, e.attacking + base);
+        storeFlag (done, e.done + base);
+    }
+
+    // The gain for this sample (0 in lanes already done); `done` then tells which lanes ended.
+    VF next() noexcept
+    {
+        const DF df;
+        const auto one = hn::Set (df, 1.0f);
+        const auto raised = hn::Add (level, increment);
+        const auto full = hn::Ge (raised, one);
+        const auto attackOut = hn::IfThenElse (full, one, raised);
+        const auto decayed = hn::Mul (level, multiplier);
+        const auto ends = hn::Lt (decayed, hn::Set (df, envelopeEndLevel));
+
+        const auto out = hn::IfThenZeroElse (done, hn::IfThenElse (attacking, attackOut, level));
+        const auto newLevel = hn::IfThenElse (attacking, attackOut, hn::IfThenZeroElse (ends, decayed));
+        level = hn::IfThenElse (done, level, newLevel);
+        const auto endsNow = hn::AndNot (attacking, ends);
+        attacking = hn::AndNot (hn::AndNot (done, full), attacking);
+        done = hn::Or (done, endsNow);
+        return out;
+    }
+};
+
+struct FilterLanes
+{
+    VF coefficient, state;
+
+    FilterLanes (const VoiceLaneBank::Filter& f, size_t base) noexcept
+        : coefficient (hn::Load (DF(), f.coefficient + base)), state (hn::Load (DF(), f.state + base))
+    {
+    }
+    void store (VoiceLaneBank::Filter& f, size_t base) const noexcept { hn::Store (state, DF(), f.state + base); }
+
+    // The lowpass output; the highpass is the input less it.
+    VF lowpass (VF x) noexcept
+    {
+        const auto v = hn::Mul (hn::Sub (x, state), coefficient);
+        const auto y = hn::Add (v, state);
+        state = hn::Add (y, v);
+        return y;
+    }
+    VF highpass (VF x) noexcept { return hn::Sub (x, lowpass (x)); }
+};
+
+// Low 64 bits of a x c for a constant c, from 32-bit products.
+HWY_INLINE VU64 multiplyLow (VU64 a, uint64_t c) noexcept
+{
+    const DU64 d64;
+    const DU32 d32;
+    const auto cLow = hn::BitCast (d32, hn::Set (d64, c));
+    const auto cHigh = hn::BitCast (d32, hn::Set (d64, c >> 32));
+    const auto lowLow = hn::MulEven (hn::BitCast (d32, a), cLow);
+    const auto cross = hn::Add (hn::MulEven (hn::BitCast (d32, hn::ShiftRight<32> (a)), cLow), hn::MulEven (hn::BitCast (d32, a), cHigh));
+    return hn::Add (lowLow, hn::ShiftLeft<32> (cross));
+}
+
+// The noise layers' source: the next SplitMix64 output's top 24 bits as 2u - 1.
+struct NoiseLanes
+{
+    VU64 low, high;
+
+    explicit NoiseLanes (const uint64_t* p) noexcept
+    {
+        const DU64 d;
+        low = hn::Load (d, p);
+        high = hn::Load (d, p + hn::Lanes (d));
+    }
+    void store (uint64_t* p) const noexcept
+    {
+        const DU64 d;
+        hn::Store (low, d, p);
+        hn::Store (high, d, p + hn::Lanes (d));
+    }
+
+    static VU64 topBits (VU64& state) noexcept
+    {
+        const DU64 d;
+        state = hn::Add (state, hn::Set (d, 0x9E3779B97F4A7C15ull));
+        auto z = multiplyLow (hn::Xor (state, hn::ShiftRight<30> (state)), 0xBF58476D1CE4E5B9ull);
+        z = multiplyLow (hn::Xor (z, hn::ShiftRight<27> (z)), 0x94D049BB133111EBull);
+        return hn::ShiftRight<40> (z);
+    }
+
+    VF next() noexcept
+    {
+        const DF df;
+        const DU32 d32;
+        const DI32 di;
+        const auto lo = topBits (low);
+        const auto hi = topBits (high);
+        const auto bits = hn::ConcatEven (d32, hn::BitCast (d32, hi), hn::BitCast (d32, lo));
+        const auto u = hn::Mul (hn::ConvertTo (df, hn::BitCast (di, bits)), hn::Set (df, 0x1.0p-24f));
+        return hn::Sub (hn::Mul (hn::Set (df, 2.0f), u), hn::Set (df, 1.0f));
+    }
+};
+
+// The body oscillator's waveform, as the scalar bodyWave.
+HWY_INLINE VF bodyWave (VF phase, VF shape) noexcept
+{
+    const DF df;
+    const auto t = hn::Max (hn::Min (phase, hn::Sub (hn::Set (df, 0.5f), phase)), hn::Sub (phase, hn::Set (df, 1.0f)));
+    const auto t2 = hn::Mul (t, t);
+    auto p = hn::Add (hn::Set (df, 42.05869394f), hn::Mul (t2, hn::Set (df, -15.09464258f)));
+    p = hn::Add (hn::Set (df, -76.70585975f), hn::Mul (t2, p));
+    p = hn::Add (hn::Set (df, 81.60524928f), hn::Mul (t2, p));
+    p = hn::Add (hn::Set (df, -41.34170224f), hn::Mul (t2, p));
+    p = hn::Add (hn::Set (df, 6.283185307f), hn::Mul (t2, p));
+    const auto sine = hn::Mul (t, p);
+    const auto triangle = hn::Mul (hn::Set (df, 4.0f), t);
+    return hn::Add (hn::Mul (hn::Sub (hn::Set (df, 1.0f), shape), sine), hn::Mul (shape, triangle));
+}
+
+HWY_INLINE VF wrapPhase (VF phase) noexcept
+{
+    const DF df;
+    return hn::IfThenElse (hn::Ge (phase, hn::Set (df, 1.0f)), hn::Sub (phase, hn::Trunc (phase)), phase);
+}
+
+// Oscillator increments for a frequency: through a double-precision reciprocal of the rate.
+HWY_INLINE VF phaseStep (VF frequency, const DoubleLanes& reciprocalRate) noexcept
+{
+    const auto f = DoubleLanes::promote (frequency);
+    return DoubleLanes { hn::Mul (f.low, reciprocalRate.low), hn::Mul (f.high, reciprocalRate.high) }.demote();
+}
+
+// Where the lanes read their sample: the four frames around each read position, for both
+// channels. Lanes that play the same sample (the usual case) read it with vector gathers; lanes of
+// different samples, or positions near the ends (where missing neighbours are silence), one lane
+// at a time.
+struct SampleReader
+{
+    using DI = hn::RebindToSigned<DF>;
+    using DIH = hn::Rebind<int32_t, DD>;
+    using VI = hn::Vec<DI>;
+
+    const float* sharedLeft = nullptr;
+    const float* sharedRight = nullptr;
+    int32_t sharedFrames = 0;
+    bool shared = true;
+
+    SampleReader (const VoiceLaneBank& b, size_t base, size_t width) noexcept
+    {
+        for (size_t j = 0; j < width; ++j)
+        {
+            const size_t lane = base + j;
+            if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+                continue;
+            const float* left = b.sampleLeft[lane];
+            const float* right = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : left;
+            if (sharedLeft == nullptr)
+            {
+                sharedLeft = left;
+                sharedRight = right;
+                sharedFrames = b.sampleFrames[lane];
+            }
+            else if (left != sharedLeft || right != sharedRight || b.sampleFrames[lane] != sharedFrames)
+            {
+                shared = false;
+            }
+        }
+    }
+
+    // Splits positions into frame indices (truncation is the floor: positions are never negative
+    // while playing) and the fractions between frames.
+    static VI indexOf (const DoubleLanes& position, VF& fraction) noexcept
+    {
+        const DD dd;
+        const DIH dih;
+        const DH dh;
+        const DI di;
+        const auto low = hn::DemoteTo (dih, position.low);
+        const auto high = hn::DemoteTo (dih, position.high);
+        fraction = hn::Combine (DF(), hn::DemoteTo (dh, hn::Sub (position.high, hn::PromoteTo (dd, high))),
+                                hn::DemoteTo (dh, hn::Sub (position.low, hn::PromoteTo (dd, low))));
+        return hn::Combine (di, hn::BitCast (hn::Half<DI>(), high), hn::BitCast (hn::Half<DI>(), low));
+    }
+
+    void read (const VoiceLaneBank& b, size_t base, VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+    {
+        const DF df;
+        const DI di;
+        const auto soundingI = hn::RebindMask (di, sounding);
+        const auto inside = hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
+        if (shared && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI))))
+        {
+            const auto safe = hn::IfThenElse (soundingI, hn::Sub (index, hn::Set (di, 1)), hn::Zero (di));
+            for (int k = 0; k < 4; ++k)
+            {
+                const auto at = hn::Add (safe, hn::Set (di, k));
+                left[k] = hn::GatherIndex (df, sharedLeft, at);
+                right[k] = hn::GatherIndex (df, sharedRight, at);
+            }
+            return;
+        }
+
+        const size_t width = hn::Lanes (df);
+        alignas (64) int32_t indices[VoiceLaneBank::maxWidth];
+        alignas (64) float frames[2][4][VoiceLaneBank::maxWidth] {};
+        hn::Store (index, di, indices);
+        for (size_t j = 0; j < width; ++j)
+        {
+            const size_t lane = base + j;
+            if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+                continue;
+            const float* l = b.sampleLeft[lane];
+            const float* r = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : l;
+            const int32_t length = b.sampleFrames[lane];
+            for (int k = 0; k < 4; ++k)
+            {
+                // Near the ends the missing neighbours are silence.
+                const int32_t f = indices[j] - 1 + k;
+                const bool inFrame = f >= 0 && f < length;
+                frames[0][k][j] = inFrame ? l[f] : 0.0f;
+                frames[1][k][j] = inFrame ? r[f] : 0.0f;
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            left[k] = hn::Load (df, frames[0][k]);
+            right[k] = hn::Load (df, frames[1][k]);
+        }
+    }
+};
+
+HWY_INLINE VF interpolate (const VF (&frames)[4], VF w0, VF w1, VF w2, VF w3) noexcept
+{
+    auto sum = hn::Add (hn::Mul (frames[0], w0), hn::Mul (frames[1], w1));
+    sum = hn::Add (sum, hn::Mul (frames[2], w2));
+    return hn::Add (sum, hn::Mul (frames[3], w3));
+}
+
+// Lanes whose read position is outside [0, length).
+HWY_INLINE MF outside (const DoubleLanes& position, const DoubleLanes& length) noexcept
+{
+    const DD dd;
+    const auto one = hn::Set (dd, 1.0);
+    const auto low = hn::IfThenZeroElse (hn::And (hn::Ge (position.low, hn::Zero (dd)), hn::Lt (position.low, length.low)), one);
+    const auto high = hn::IfThenZeroElse (hn::And (hn::Ge (position.high, hn::Zero (dd)), hn::Lt (position.high, length.high)), one);
+    return hn::Gt (DoubleLanes { low, high }.demote(), hn::Zero (DF()));
+}
+
+HWY_INLINE bool anySounding (const float* done, size_t base) noexcept
+{
+    return ! hn::AllTrue (DF(), loadFlag (done + base));
+}
+
+// One chunk of one group of lanes.
+void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    auto& c = b.chunk;
+    const auto zero = hn::Zero (df);
+    const auto one = hn::Set (df, 1.0f);
+    const auto half = hn::Set (df, 0.5f);
+
+    MF running = loadFlag (b.active + base);
+    if (hn::AllFalse (df, running))
+    {
+        hn::Store (zero, df, c.rendered);
+        return;
+    }
+
+    const MF fading = loadFlag (b.fading + base);
+    const bool anyFading = ! hn::AllFalse (df, hn::And (fading, running));
+    auto fadeGain = hn::Load (df, b.fadeGain + base);
+    const auto fadeStep = hn::Load (df, b.fadeStep + base);
+    auto rendered = zero;
+
+    const bool bodySounds = anySounding (b.envelope[0].done, base);
+    const bool skinSounds = anySounding (b.envelope[1].done, base);
+    const bool stickSounds = anySounding (b.envelope[2].done, base);
+    const bool sampleSounds = anySounding (b.sampleFinished, base);
+
+    EnvelopeLanes bodyEnvelope (b.envelope[0], base), skinEnvelope (b.envelope[1], base), stickEnvelope (b.envelope[2], base),
+        sampleEnvelope (b.envelope[3], base);
+
+    // Body.
+    const auto bodyGain = hn::Load (df, b.bodyGain + base);
+    const auto shape = hn::Load (df, b.bodyShape + base);
+    const auto baseFrequency = hn::Load (df, b.baseFrequency + base);
+    const auto detuneRatio = hn::Load (df, b.detuneRatio + base);
+    auto phase1 = hn::Load (df, b.phase1 + base);
+    auto phase2 = hn::Load (df, b.phase2 + base);
+    MF settled = loadFlag (b.glideSettled + base);
+    auto glideRatio = DoubleLanes::load (b.glideRatio + base);
+    auto glideExponent = DoubleLanes::load (b.glideExponent + base);
+    const auto glideDecay = DoubleLanes::load (b.glideDecay + base);
+    const auto reciprocalRate = DoubleLanes::load (b.reciprocalRate + base);
+    const bool gliding = bodySounds && ! hn::AllTrue (df, settled);
+    const auto settledStep1 = phaseStep (baseFrequency, reciprocalRate);
+    const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio), reciprocalRate);
+
+    // Skin and stick.
+    const auto skinGain = hn::Load (df, b.skinGain + base);
+    const auto stickGain = hn::Load (df, b.stickGain + base);
+    NoiseLanes skinNoise (b.skinNoise + base), stickNoise (b.stickNoise + base);
+    FilterLanes skin0 (b.skinFilter[0], base), skin1 (b.skinFilter[1], base), skin2 (b.skinFilter[2], base), skin3 (b.skinFilter[3], base);
+    FilterLanes stick0 (b.stickFilter[0], base), stick1 (b.stickFilter[1], base);
+
+    // Sample layer.
+    MF sampleFinished = loadFlag (b.sampleFinished + base);
+    const MF bypass = loadFlag (b.sampleBypass + base);
+    const MF sampleHighpass = loadFlag (b.sampleHighpass + base);
+    const auto sampleGain = hn::Load (df, b.sampleGain + base);
+    FilterLanes left0 (b.sampleFilter[0], base), left1 (b.sampleFilter[1], base), right0 (b.sampleFilter[2], base),
+        right1 (b.sampleFilter[3], base);
+    const SampleReader reader (b, base, width);
+    auto samplePosition = DoubleLanes::load (b.samplePosition + base);
+    const auto sampleIncrement = DoubleLanes::load (b.sampleIncrement + base);
+    const auto sampleLength = DoubleLanes::load (b.sampleLength + base);
+
+    const auto voiceGain = hn::Load (df, b.voiceGain + base);
+    const auto panLeft = hn::Load (df, b.panLeft + base);
+    const auto panRight = hn::Load (df, b.panRight + base);
+
+    const auto sampleFilter = [&] (FilterLanes& first, FilterLanes& second, VF x, MF sounding) noexcept
+    {
+        const auto s1 = first.state, s2 = second.state;
+        const auto a = first.lowpass (x);
+        const auto ya = hn::IfThenElse (sampleHighpass, hn::Sub (x, a), a);
+        const auto bOut = second.lowpass (ya);
+        const auto yb = hn::IfThenElse (sampleHighpass, hn::Sub (ya, bOut), bOut);
+        // Filters of a finished layer keep their state.
+        first.state = hn::IfThenElse (sounding, first.state, s1);
+        second.state = hn::IfThenElse (sounding, second.state, s2);
+        return hn::IfThenElse (bypass, x, yb);
+    };
+
+    for (int i = 0; i < n; ++i)
+    {
+        // A fade ends before the sample whose gain would reach 0.
+        if (anyFading)
+        {
+            const auto fadingNow = hn::And (fading, running);
+            fadeGain = hn::IfThenElse (fadingNow, hn::Sub (fadeGain, fadeStep), fadeGain);
+            running = hn::AndNot (hn::And (fadingNow, hn::Le (fadeGain, zero)), running);
+            if (hn::AllFalse (df, running))
+                break;
+        }
+
+        auto body = zero;
+        if (bodySounds)
+        {
+            const auto sounding = hn::Not (bodyEnvelope.done);
+            const auto e = bodyEnvelope.next();
+
+            auto step1 = settledStep1, step2 = settledStep2;
+            if (gliding)
+            {
+                const auto result = glideRatio.demote();
+                const auto x = glideExponent;
+                const auto growth = [] (VD a) noexcept
+                {
+                    const DD dd;
+                    auto p = hn::Add (hn::Set (dd, 1.0 / 24), hn::Mul (a, hn::Set (dd, 1.0 / 120)));
+                    p = hn::Add (hn::Set (dd, 1.0 / 6), hn::Mul (a, p));
+                    p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, p));
+                    p = hn::Add (hn::Set (dd, 1.0), hn::Mul (a, p));
+                    return hn::Mul (a, p);
+                };
+                glideRatio.low = hn::Add (glideRatio.low, hn::Mul (glideRatio.low, growth (x.low)));
+                glideRatio.high = hn::Add (glideRatio.high, hn::Mul (glideRatio.high, growth (x.high)));
+                glideExponent.low = hn::Mul (x.low, glideDecay.low);
+                glideExponent.high = hn::Mul (x.high, glideDecay.high);
+
+                const auto ratio = hn::IfThenElse (settled, one, result);
+                settled = hn::Or (settled, hn::Eq (result, one));
+                const auto frequency = hn::Mul (baseFrequency, ratio);
+                step1 = phaseStep (frequency, reciprocalRate);
+                step2 = phaseStep (hn::Mul (frequency, detuneRatio), reciprocalRate);
+            }
+
+            const auto a = bodyWave (phase1, shape);
+            const auto w = bodyWave (phase2, shape);
+            phase1 = wrapPhase (hn::Add (phase1, step1));
+            phase2 = wrapPhase (hn::Add (phase2, step2));
+            body = hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (hn::Mul (hn::Add (a, w), half), e), bodyGain));
+        }
+
+        auto skin = zero;
+        if (skinSounds)
+        {
+            const auto sounding = hn::Not (skinEnvelope.done);
+            auto x = skinNoise.next();
+            x = skin3.lowpass (skin2.lowpass (skin1.highpass (skin0.highpass (x))));
+            skin = hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (skinEnvelope.next(), x), skinGain));
+        }
+
+        auto stick = zero;
+        if (stickSounds)
+        {
+            const auto sounding = hn::Not (stickEnvelope.done);
+            auto x = stickNoise.next();
+            x = stick1.lowpass (stick0.lowpass (x));
+            stick = hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (stickEnvelope.next(), x), stickGain));
+        }
+
+        auto sampleLeft = zero, sampleRight = zero;
+        if (sampleSounds)
+        {
+            const auto sounding = hn::Not (sampleFinished);
+            VF t;
+            const auto index = SampleReader::indexOf (samplePosition, t);
+            VF leftFrames[4], rightFrames[4];
+            reader.read (b, base, index, sounding, leftFrames, rightFrames);
+            samplePosition = { hn::Add (samplePosition.low, sampleIncrement.low), hn::Add (samplePosition.high, sampleIncrement.high) };
+            const auto tPlus = hn::Add (t, one);
+            const auto tMinus1 = hn::Sub (t, one);
+            const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
+            const auto six = hn::Set (df, 6.0f);
+            const auto two = hn::Set (df, 2.0f);
+            const auto w0 = hn::Div (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), six);
+            const auto w1 = hn::Div (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), two);
+            const auto w2 = hn::Div (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), two);
+            const auto w3 = hn::Div (hn::Mul (hn::Mul (tPlus, t), tMinus1), six);
+
+            const auto l = sampleFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3), sounding);
+            const auto r = sampleFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3), sounding);
+            const auto e = hn::Mul (sampleEnvelope.next(), sampleGain);
+            sampleLeft = hn::IfThenElseZero (sounding, hn::Mul (l, e));
+            sampleRight = hn::IfThenElseZero (sounding, hn::Mul (r, e));
+
+            // This frame still counts; the layer is silent from the next one on.
+            sampleFinished = hn::Or (sampleFinished, hn::Or (sampleEnvelope.done, outside (samplePosition, sampleLength)));
+        }
+
+        auto mono = hn::Mul (hn::Add (hn::Add (skin, body), stick), voiceGain);
+        auto sl = hn::Mul (sampleLeft, voiceGain);
+        auto sr = hn::Mul (sampleRight, voiceGain);
+        // The skin's noise does not make the other drums ring.
+        auto excitation = hn::Add (hn::Mul (hn::Add (body, stick), voiceGain), hn::Mul (hn::Add (sl, sr), half));
+        if (anyFading)
+        {
+            mono = hn::IfThenElse (fading, hn::Mul (mono, fadeGain), mono);
+            sl = hn::IfThenElse (fading, hn::Mul (sl, fadeGain), sl);
+            sr = hn::IfThenElse (fading, hn::Mul (sr, fadeGain), sr);
+            excitation = hn::IfThenElse (fading, hn::Mul (excitation, fadeGain), excitation);
+        }
+
+        const size_t at = (size_t) i * width;
+        hn::Store (hn::Mul (hn::Add (sl, mono), panLeft), df, c.left + at);
+        hn::Store (hn::Mul (hn::Add (sr, mono), panRight), df, c.right + at);
+        hn::Store (excitation, df, c.send + at);
+        rendered = hn::Add (rendered, hn::IfThenElseZero (running, one));
+
+        // A voice that is not fading ends with the sample in which its last layer finished.
+        const auto allDone = hn::And (hn::And (bodyEnvelope.done, skinEnvelope.done), hn::And (stickEnvelope.done, sampleFinished));
+        running = hn::AndNot (hn::AndNot (fading, allDone), running);
+        if (hn::AllFalse (df, running))
+            break;
+    }
+
+    hn::Store (rendered, df, c.rendered);
+    storeFlag (running, b.active + base);
+    hn::Store (fadeGain, df, b.fadeGain + base);
+
+    bodyEnvelope.store (b.envelope[0], base);
+    skinEnvelope.store (b.envelope[1], base);
+    stickEnvelope.store (b.envelope[2], base);
+    sampleEnvelope.store (b.envelope[3], base);
+
+    hn::Store (phase1, df, b.phase1 + base);
+    hn::Store (phase2, df, b.phase2 + base);
+    storeFlag (settled, b.glideSettled + base);
+    glideRatio.store (b.glideRatio + base);
+    glideExponent.store (b.glideExponent + base);
+
+    skinNoise.store (b.skinNoise + base);
+    stickNoise.store (b.stickNoise + base);
+    skin0.store (b.skinFilter[0], base);
+    skin1.store (b.skinFilter[1], base);
+    skin2.store (b.skinFilter[2], base);
+    skin3.store (b.skinFilter[3], base);
+    stick0.store (b.stickFilter[0], base);
+    stick1.store (b.stickFilter[1], base);
+
+    storeFlag (sampleFinished, b.sampleFinished + base);
+    samplePosition.store (b.samplePosition + base);
+    left0.store (b.sampleFilter[0], base);
+    left1.store (b.sampleFilter[1], base);
+    right0.store (b.sampleFilter[2], base);
+    right1.store (b.sampleFilter[3], base);
+}
+
+// Adds each lane's chunk into its channels, lanes in order: every channel sample receives its
+// voices in the order the scalar path adds them.
+void mixChunk (VoiceLaneBank& b, size_t base, size_t width, int start) noexcept
+{
+    const auto& c = b.chunk;
+    for (size_t j = 0; j < width; ++j)
+    {
+        const size_t lane = base + j;
+        const int count = (int) c.rendered[j];
+        if (count == 0 || (int) lane >= b.numLanes)
+            continue;
+
+        b.age[lane] += count;
+        float* send = b.send[lane];
+        float* left = b.left[lane] + start;
+        float* right = b.right[lane];
+        if (send != nullptr)
+            for (int i = 0; i < count; ++i)
+                send[start + i] += c.send[(size_t) i * width + j];
+        if (right != nullptr)
+        {
+            right += start;
+            for (int i = 0; i < count; ++i)
+            {
+                left[i] += c.left[(size_t) i * width + j];
+                right[i] += c.right[(size_t) i * width + j];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                left[i] += c.left[(size_t) i * width + j] + c.right[(size_t) i * width + j];
+        }
+    }
+}
+
+void RenderLanes (VoiceLaneBank& bank, int start, int length)
+{
+    const size_t width = hn::Lanes (DF());
+    for (size_t base = 0; base < (size_t) bank.numLanes; base += width)
+    {
+        for (int done = 0; done < length; done += VoiceLaneBank::maxChunk)
+        {
+            const int n = std::min (VoiceLaneBank::maxChunk, length - done);
+            renderChunk (bank, base, n);
+            mixChunk (bank, base, width, start + done);
+        }
+    }
+}
+
+int LaneWidth()
+{
+    return (int) hn::Lanes (DF());
+}
+#endif
+
+const char* LaneTargetName()
+{
+    return hwy::TargetName (HWY_TARGET);
+}
+} // namespace kv::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+ #include "engine/NoiseSource.h"
+ #include "engine/OnePole.h"
+ #include "engine/PitchGlide.h"
+ #include "engine/SampleLayer.h"
+ #include "engine/TomVoice.h"
+ #include "engine/VoiceEnvelope.h"
+
+ #include <atomic>
+
+namespace kv
+{
+HWY_EXPORT (RenderLanes);
+HWY_EXPORT (LaneWidth);
+HWY_EXPORT (LaneTargetName);
+
+namespace
+{
+std::atomic<VoiceRendering> chosenRendering { VoiceRendering::lanes };
+
+float flag (bool b) noexcept
+{
+    return b ? 1.0f : 0.0f;
+}
+} // namespace
+
+void setVoiceRendering (VoiceRendering rendering) noexcept
+{
+    chosenRendering.store (rendering, std::memory_order_relaxed);
+}
+
+VoiceRendering getVoiceRendering() noexcept
+{
+    return chosenRendering.load (std::memory_order_relaxed);
+}
+
+std::vector<LaneTarget> supportedLaneTargets()
+{
+    std::vector<LaneTarget> targets;
+    for (const auto id : hwy::SupportedAndGeneratedTargets())
+        targets.push_back ({ id, hwy::TargetName (id) });
+    return targets;
+}
+
+void restrictLaneTarget (int64_t id)
+{
+    hwy::SetSupportedTargetsForTest (id);
+    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
+}
+
+const char* activeLaneTargetName() noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (LaneTargetName)();
+}
+
+int activeLaneWidth() noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (LaneWidth)();
+}
+
+void renderVoiceLanes (VoiceLaneBank& bank, int start, int length) noexcept
+{
+    // Lanes past the last voice sit out: silent, with every layer finished.
+    for (int i = bank.numLanes; i < VoiceLaneBank::capacity; ++i)
+    {
+        bank.active[i] = 0.0f;
+        for (auto& e : bank.envelope)
+            e.done[i] = 1.0f;
+        bank.sampleFinished[i] = 1.0f;
+    }
+
+    if (bank.numLanes > 0 && length > 0)
+        HWY_DYNAMIC_DISPATCH (RenderLanes) (bank, start, length);
+}
+
+void VoiceLaneBank::load (int i, const TomVoice& v, float* leftOut, float* rightOut, float* sendOut) noexcept
+{
+    const auto loadEnvelope = [i] (Envelope& lanes, const VoiceEnvelope& e) noexcept
+    {
+        lanes.level[i] = e.level;
+        lanes.increment[i] = e.attackIncrement;
+        lanes.multiplier[i] = e.decayMultiplier;
+        lanes.attacking[i] = flag (e.attacking);
+        lanes.done[i] = flag (e.done);
+    };
+    const auto loadFilter = [i] (Filter& lanes, const OnePole& f) noexcept
+    {
+        lanes.coefficient[i] = f.coefficient;
+        lanes.state[i] = f.state;
+    };
+
+    left[i] = leftOut;
+    right[i] = rightOut;
+    send[i] = sendOut;
+    age[i] = v.age;
+    active[i] = flag (v.active);
+    fading[i] = flag (v.fading);
+    fadeGain[i] = v.fadeGain;
+    fadeStep[i] = v.fadeStep;
+    voiceGain[i] = v.voiceGain;
+    panLeft[i] = v.pan.left;
+    panRight[i] = v.pan.right;
+    reciprocalRate[i] = 1.0 / (double) v.sampleRateF;
+
+    loadEnvelope (envelope[0], v.body.envelope);
+    bodyGain[i] = v.body.gain;
+    bodyShape[i] = v.body.shape;
+    baseFrequency[i] = v.body.baseFrequency;
+    detuneRatio[i] = v.body.detuneRatio;
+    phase1[i] = v.body.phase1;
+    phase2[i] = v.body.phase2;
+    glideSettled[i] = flag (v.body.glide.settled);
+    glideRatio[i] = v.body.glide.ratio;
+    glideDecay[i] = v.body.glide.decayPerSample;
+    glideExponent[i] = v.body.glide.a;
+
+    loadEnvelope (envelope[1], v.skin.envelope);
+    skinGain[i] = v.skin.gain;
+    skinNoise[i] = v.skin.noise.state;
+    for (int k = 0; k < 4; ++k)
+        loadFilter (skinFilter[k], v.skin.filters[(size_t) k]);
+
+    loadEnvelope (envelope[2], v.stick.envelope);
+    stickGain[i] = v.stick.gain;
+    stickNoise[i] = v.stick.noise.state;
+    for (int k = 0; k < 2; ++k)
+        loadFilter (stickFilter[k], v.stick.filters[(size_t) k]);
+
+    const auto& s = v.sample;
+    loadEnvelope (envelope[3], s.envelope);
+    sampleLeft[i] = s.leftData;
+    sampleRight[i] = s.rightData;
+    sampleFrames[i] = s.numFrames;
+    sampleFinished[i] = flag (s.finished);
+    sampleGain[i] = s.gain;
+    sampleBypass[i] = flag (s.bypass);
+    sampleHighpass[i] = flag (s.filters[0].highpass);
+    samplePosition[i] = s.position;
+    sampleLength[i] = (double) s.numFrames;
+    sampleIncrement[i] = s.increment;
+    for (int k = 0; k < 4; ++k)
+        loadFilter (sampleFilter[k], s.filters[(size_t) k]);
+}
+
+void VoiceLaneBank::store (int i, TomVoice& v) const noexcept
+{
+    const auto storeEnvelope = [i] (const Envelope& lanes, VoiceEnvelope& e) noexcept
+    {
+        e.level = lanes.level[i];
+        e.attacking = lanes.attacking[i] != 0.0f;
+        e.done = lanes.done[i] != 0.0f;
+    };
+
+    v.age = age[i];
+    v.active = active[i] != 0.0f;
+    v.fadeGain = fadeGain[i];
+
+    storeEnvelope (envelope[0], v.body.envelope);
+    v.body.phase1 = phase1[i];
+    v.body.phase2 = phase2[i];
+    v.body.glide.settled = glideSettled[i] != 0.0f;
+    v.body.glide.ratio = glideRatio[i];
+    v.body.glide.a = glideExponent[i];
+
+    storeEnvelope (envelope[1], v.skin.envelope);
+    v.skin.noise.state = skinNoise[i];
+    for (int k = 0; k < 4; ++k)
+        v.skin.filters[(size_t) k].state = skinFilter[k].state[i];
+
+    storeEnvelope (envelope[2], v.stick.envelope);
+    v.stick.noise.state = stickNoise[i];
+    for (int k = 0; k < 2; ++k)
+        v.stick.filters[(size_t) k].state = stickFilter[k].state[i];
+
+    auto& s = v.sample;
+    storeEnvelope (envelope[3], s.envelope);
+    s.finished = sampleFinished[i] != 0.0f;
+    s.position = samplePosition[i];
+    for (int k = 0; k < 4; ++k)
+        s.filters[(size_t) k].state = sampleFilter[k].state[i];
+}
+} // namespace kv
+#endif // HWY_ONCE
