@@ -145,10 +145,13 @@ struct FilterLanes
     VF highpass (VF x) noexcept { return hn::Sub (x, lowpass (x)); }
 };
 
-// Low 64 bits of a x c for a constant c, from 32-bit products.
+// Low 64 bits of a x c for a constant c: one instruction with AVX-512, else from 32-bit products.
 HWY_INLINE VU64 multiplyLow (VU64 a, uint64_t c) noexcept
 {
     const DU64 d64;
+ #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+    return hn::Mul (a, hn::Set (d64, c));
+ #endif
     const DU32 d32;
     const auto cLow = hn::BitCast (d32, hn::Set (d64, c));
     const auto cHigh = hn::BitCast (d32, hn::Set (d64, c >> 32));
@@ -241,6 +244,36 @@ struct SampleReader
     int32_t sharedFrames = 0;
     bool shared = true;
 
+    using DI64 = hn::Repartition<int64_t, DF>;
+    using DU64 = hn::Repartition<uint64_t, DF>;
+
+    // Byte offsets of frames i - 1 and i + 1 for the lanes of one 64-bit vector.
+    struct Pairs
+    {
+        hn::Vec<DI64> before, after;
+
+        explicit Pairs (hn::Vec<DI64> first) noexcept
+            : before (hn::ShiftLeft<2> (first)), after (hn::ShiftLeft<2> (hn::Add (first, hn::Set (DI64(), 2))))
+        {
+        }
+
+        // This half's pairs with the other half's: frames i - 1, i, i + 1, i + 2 of every lane.
+        void read (const Pairs& high, const float* frames, VF (&out)[4]) const noexcept
+        {
+            const DF df;
+            const DU64 du;
+            const auto* pairs = reinterpret_cast<const uint64_t*> (frames);
+            const auto lowBefore = hn::BitCast (df, hn::GatherOffset (du, pairs, before));
+            const auto highBefore = hn::BitCast (df, hn::GatherOffset (du, pairs, high.before));
+            const auto lowAfter = hn::BitCast (df, hn::GatherOffset (du, pairs, after));
+            const auto highAfter = hn::BitCast (df, hn::GatherOffset (du, pairs, high.after));
+            out[0] = hn::ConcatEven (df, highBefore, lowBefore);
+            out[1] = hn::ConcatOdd (df, highBefore, lowBefore);
+            out[2] = hn::ConcatEven (df, highAfter, lowAfter);
+            out[3] = hn::ConcatOdd (df, highAfter, lowAfter);
+        }
+    };
+
     SampleReader (const VoiceLaneBank& b, size_t base, size_t width) noexcept
     {
         for (size_t j = 0; j < width; ++j)
@@ -286,13 +319,13 @@ struct SampleReader
         const auto inside = hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
         if (shared && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI))))
         {
-            const auto safe = hn::IfThenElse (soundingI, hn::Sub (index, hn::Set (di, 1)), hn::Zero (di));
-            for (int k = 0; k < 4; ++k)
-            {
-                const auto at = hn::Add (safe, hn::Set (di, k));
-                left[k] = hn::GatherIndex (df, sharedLeft, at);
-                right[k] = hn::GatherIndex (df, sharedRight, at);
-            }
+            // Each lane's four frames as two pairs, one 64-bit gather per pair and half the lanes:
+            // half as many loads as gathering the frames one by one.
+            const auto first = hn::IfThenElse (soundingI, hn::Sub (index, hn::Set (di, 1)), hn::Zero (di));
+            const Pairs lowLanes (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), first)));
+            const Pairs highLanes (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), first)));
+            lowLanes.read (highLanes, sharedLeft, left);
+            lowLanes.read (highLanes, sharedRight, right);
             return;
         }
 
