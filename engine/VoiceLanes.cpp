@@ -311,6 +311,17 @@ struct SampleReader
         return hn::Combine (di, hn::BitCast (hn::Half<DI>(), high), hn::BitCast (hn::Half<DI>(), low));
     }
 
+    // Every sounding lane well inside the shared sample.
+    void readInside (VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+    {
+        const DI di;
+        const auto first = hn::IfThenElse (hn::RebindMask (di, sounding), hn::Sub (index, hn::Set (di, 1)), hn::Zero (di));
+        const Pairs lowLanes (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), first)));
+        const Pairs highLanes (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), first)));
+        lowLanes.read (highLanes, sharedLeft, left);
+        lowLanes.read (highLanes, sharedRight, right);
+    }
+
     void read (const VoiceLaneBank& b, size_t base, VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
     {
         const DF df;
@@ -319,13 +330,7 @@ struct SampleReader
         const auto inside = hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
         if (shared && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI))))
         {
-            // Each lane's four frames as two pairs, one 64-bit gather per pair and half the lanes:
-            // half as many loads as gathering the frames one by one.
-            const auto first = hn::IfThenElse (soundingI, hn::Sub (index, hn::Set (di, 1)), hn::Zero (di));
-            const Pairs lowLanes (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), first)));
-            const Pairs highLanes (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), first)));
-            lowLanes.read (highLanes, sharedLeft, left);
-            lowLanes.read (highLanes, sharedRight, right);
+            readInside (index, sounding, left, right);
             return;
         }
 
@@ -406,7 +411,9 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
     const bool bodySounds = anySounding (b.envelope[0].done, base);
     const bool skinSounds = anySounding (b.envelope[1].done, base);
     const bool stickSounds = anySounding (b.envelope[2].done, base);
-    const bool sampleSounds = anySounding (b.sampleFinished, base);
+    // A lane whose voice has ended reads no more of its sample.
+    MF sampleFinished = hn::Or (loadFlag (b.sampleFinished + base), hn::Not (running));
+    const bool sampleSounds = ! hn::AllTrue (df, sampleFinished);
 
     EnvelopeLanes bodyEnvelope (b.envelope[0], base), skinEnvelope (b.envelope[1], base), stickEnvelope (b.envelope[2], base),
         sampleEnvelope (b.envelope[3], base);
@@ -435,7 +442,6 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
     FilterLanes stick0 (b.stickFilter[0], base), stick1 (b.stickFilter[1], base);
 
     // Sample layer.
-    MF sampleFinished = loadFlag (b.sampleFinished + base);
     const MF bypass = loadFlag (b.sampleBypass + base);
     const MF sampleHighpass = loadFlag (b.sampleHighpass + base);
     const auto sampleGain = hn::Load (df, b.sampleGain + base);
@@ -450,18 +456,44 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
     const auto panLeft = hn::Load (df, b.panLeft + base);
     const auto panRight = hn::Load (df, b.panRight + base);
 
-    const auto sampleFilter = [&] (FilterLanes& first, FilterLanes& second, VF x, MF sounding) noexcept
+    // The tone filters only where some lane needs them, and the highpass only where some lane has
+    // it. The filters of a finished layer run on silence-safe values and are never heard again.
+    const MF filtered = hn::Not (hn::Or (bypass, sampleFinished));
+    const bool anyFiltered = ! hn::AllFalse (df, filtered);
+    const bool anyBypassed = ! hn::AllFalse (df, hn::AndNot (sampleFinished, bypass));
+    const bool anyHighpass = ! hn::AllFalse (df, hn::And (filtered, sampleHighpass));
+    const auto sampleFilter = [&] (FilterLanes& first, FilterLanes& second, VF x) noexcept
     {
-        const auto s1 = first.state, s2 = second.state;
-        const auto a = first.lowpass (x);
-        const auto ya = hn::IfThenElse (sampleHighpass, hn::Sub (x, a), a);
-        const auto bOut = second.lowpass (ya);
-        const auto yb = hn::IfThenElse (sampleHighpass, hn::Sub (ya, bOut), bOut);
-        // Filters of a finished layer keep their state.
-        first.state = hn::IfThenElse (sounding, first.state, s1);
-        second.state = hn::IfThenElse (sounding, second.state, s2);
-        return hn::IfThenElse (bypass, x, yb);
+        if (! anyFiltered)
+            return x;
+        VF y;
+        if (anyHighpass)
+        {
+            const auto a = first.lowpass (x);
+            const auto ya = hn::IfThenElse (sampleHighpass, hn::Sub (x, a), a);
+            const auto bOut = second.lowpass (ya);
+            y = hn::IfThenElse (sampleHighpass, hn::Sub (ya, bOut), bOut);
+        }
+        else
+        {
+            y = second.lowpass (first.lowpass (x));
+        }
+        return anyBypassed ? hn::IfThenElse (bypass, x, y) : y;
     };
+
+    // Whether every sounding lane reads well inside its sample for the whole chunk: then neither
+    // the ends nor the silence beyond them need checking sample by sample. The margin of two frames
+    // covers the rounding of the running sum against the product.
+    bool staysInside = reader.shared && reader.sharedLeft != nullptr;
+    for (size_t j = 0; j < width && staysInside && sampleSounds; ++j)
+    {
+        const size_t lane = base + j;
+        if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+            continue;
+        const double from = b.samplePosition[lane];
+        const double to = from + b.sampleIncrement[lane] * (double) n;
+        staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
+    }
 
     for (int i = 0; i < n; ++i)
     {
@@ -539,26 +571,33 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
             VF t;
             const auto index = SampleReader::indexOf (samplePosition, t);
             VF leftFrames[4], rightFrames[4];
-            reader.read (b, base, index, sounding, leftFrames, rightFrames);
+            if (staysInside)
+                reader.readInside (index, sounding, leftFrames, rightFrames);
+            else
+                reader.read (b, base, index, sounding, leftFrames, rightFrames);
             samplePosition = { hn::Add (samplePosition.low, sampleIncrement.low), hn::Add (samplePosition.high, sampleIncrement.high) };
+
+            // Halving is exact as a product; the sixths stay divisions.
+            t = hn::IfThenElseZero (sounding, t);
             const auto tPlus = hn::Add (t, one);
             const auto tMinus1 = hn::Sub (t, one);
             const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
             const auto six = hn::Set (df, 6.0f);
-            const auto two = hn::Set (df, 2.0f);
             const auto w0 = hn::Div (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), six);
-            const auto w1 = hn::Div (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), two);
-            const auto w2 = hn::Div (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), two);
+            const auto w1 = hn::Mul (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), half);
+            const auto w2 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), half);
             const auto w3 = hn::Div (hn::Mul (hn::Mul (tPlus, t), tMinus1), six);
 
-            const auto l = sampleFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3), sounding);
-            const auto r = sampleFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3), sounding);
+            const auto l = sampleFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3));
+            const auto r = sampleFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3));
             const auto e = hn::Mul (sampleEnvelope.next(), sampleGain);
             sampleLeft = hn::IfThenElseZero (sounding, hn::Mul (l, e));
             sampleRight = hn::IfThenElseZero (sounding, hn::Mul (r, e));
 
             // This frame still counts; the layer is silent from the next one on.
-            sampleFinished = hn::Or (sampleFinished, hn::Or (sampleEnvelope.done, outside (samplePosition, sampleLength)));
+            sampleFinished = hn::Or (sampleFinished, sampleEnvelope.done);
+            if (! staysInside)
+                sampleFinished = hn::Or (sampleFinished, outside (samplePosition, sampleLength));
         }
 
         auto mono = hn::Mul (hn::Add (hn::Add (skin, body), stick), voiceGain);
