@@ -385,7 +385,259 @@ HWY_INLINE bool anySounding (const float* done, size_t base) noexcept
     return ! hn::AllTrue (DF(), loadFlag (done + base));
 }
 
-// One chunk of one group of lanes.
+// Each layer renders the whole chunk for its lanes in a pass of its own (few live vectors, no
+// spills), writes its output sample-major into the chunk and reports, per lane, the index of the
+// sample in which it finished: -1 before the chunk, n while it still sounds. Lanes keep running
+// after their voice has ended; the mix ignores what they play then.
+using LayerEnds = VF;
+
+HWY_INLINE void noteEnds (const EnvelopeLanes& envelope, MF soundedBefore, int i, LayerEnds& ends) noexcept
+{
+    ends = hn::IfThenElse (hn::And (soundedBefore, envelope.done), hn::Set (DF(), (float) i), ends);
+}
+
+HWY_INLINE LayerEnds endsBefore (MF done, int n) noexcept
+{
+    const DF df;
+    return hn::IfThenElse (done, hn::Set (df, -1.0f), hn::Set (df, (float) n));
+}
+
+LayerEnds renderBody (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    const auto one = hn::Set (df, 1.0f);
+    const auto half = hn::Set (df, 0.5f);
+
+    EnvelopeLanes envelope (b.envelope[0], base);
+    auto ends = endsBefore (envelope.done, n);
+    const auto gain = hn::Load (df, b.bodyGain + base);
+    const auto shape = hn::Load (df, b.bodyShape + base);
+    const auto baseFrequency = hn::Load (df, b.baseFrequency + base);
+    const auto detuneRatio = hn::Load (df, b.detuneRatio + base);
+    auto phase1 = hn::Load (df, b.phase1 + base);
+    auto phase2 = hn::Load (df, b.phase2 + base);
+    MF settled = loadFlag (b.glideSettled + base);
+    auto glideRatio = DoubleLanes::load (b.glideRatio + base);
+    auto glideExponent = DoubleLanes::load (b.glideExponent + base);
+    const auto glideDecay = DoubleLanes::load (b.glideDecay + base);
+    const auto reciprocalRate = DoubleLanes::load (b.reciprocalRate + base);
+    const bool gliding = ! hn::AllTrue (df, settled);
+    const auto settledStep1 = phaseStep (baseFrequency, reciprocalRate);
+    const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio), reciprocalRate);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (envelope.done);
+        const auto e = envelope.next();
+        noteEnds (envelope, sounding, i, ends);
+
+        auto step1 = settledStep1, step2 = settledStep2;
+        if (gliding)
+        {
+            const auto result = glideRatio.demote();
+            const auto x = glideExponent;
+            const auto growth = [] (VD a) noexcept
+            {
+                const DD dd;
+                auto p = hn::Add (hn::Set (dd, 1.0 / 24), hn::Mul (a, hn::Set (dd, 1.0 / 120)));
+                p = hn::Add (hn::Set (dd, 1.0 / 6), hn::Mul (a, p));
+                p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, p));
+                p = hn::Add (hn::Set (dd, 1.0), hn::Mul (a, p));
+                return hn::Mul (a, p);
+            };
+            glideRatio.low = hn::Add (glideRatio.low, hn::Mul (glideRatio.low, growth (x.low)));
+            glideRatio.high = hn::Add (glideRatio.high, hn::Mul (glideRatio.high, growth (x.high)));
+            glideExponent.low = hn::Mul (x.low, glideDecay.low);
+            glideExponent.high = hn::Mul (x.high, glideDecay.high);
+
+            const auto ratio = hn::IfThenElse (settled, one, result);
+            settled = hn::Or (settled, hn::Eq (result, one));
+            const auto frequency = hn::Mul (baseFrequency, ratio);
+            step1 = phaseStep (frequency, reciprocalRate);
+            step2 = phaseStep (hn::Mul (frequency, detuneRatio), reciprocalRate);
+        }
+
+        const auto a = bodyWave (phase1, shape);
+        const auto w = bodyWave (phase2, shape);
+        phase1 = wrapPhase (hn::Add (phase1, step1));
+        phase2 = wrapPhase (hn::Add (phase2, step2));
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (hn::Mul (hn::Add (a, w), half), e), gain)), df,
+                   out + (size_t) i * width);
+    }
+
+    envelope.store (b.envelope[0], base);
+    hn::Store (phase1, df, b.phase1 + base);
+    hn::Store (phase2, df, b.phase2 + base);
+    storeFlag (settled, b.glideSettled + base);
+    glideRatio.store (b.glideRatio + base);
+    glideExponent.store (b.glideExponent + base);
+    return ends;
+}
+
+HWY_INLINE void storeFilters (FilterLanes* filters, int count, VoiceLaneBank::Filter* lanes, size_t base) noexcept
+{
+    for (int k = 0; k < count; ++k)
+        filters[k].store (lanes[k], base);
+}
+
+LayerEnds renderSkin (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    EnvelopeLanes envelope (b.envelope[1], base);
+    auto ends = endsBefore (envelope.done, n);
+    NoiseLanes noise (b.skinNoise + base);
+    const auto gain = hn::Load (df, b.skinGain + base);
+    FilterLanes f[4] = { { b.skinFilter[0], base }, { b.skinFilter[1], base }, { b.skinFilter[2], base }, { b.skinFilter[3], base } };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (envelope.done);
+        const auto x = f[3].lowpass (f[2].lowpass (f[1].highpass (f[0].highpass (noise.next()))));
+        const auto e = envelope.next();
+        noteEnds (envelope, sounding, i, ends);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
+    }
+
+    envelope.store (b.envelope[1], base);
+    noise.store (b.skinNoise + base);
+    storeFilters (f, 4, b.skinFilter, base);
+    return ends;
+}
+
+LayerEnds renderStick (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    EnvelopeLanes envelope (b.envelope[2], base);
+    auto ends = endsBefore (envelope.done, n);
+    NoiseLanes noise (b.stickNoise + base);
+    const auto gain = hn::Load (df, b.stickGain + base);
+    FilterLanes f[2] = { { b.stickFilter[0], base }, { b.stickFilter[1], base } };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (envelope.done);
+        const auto x = f[1].lowpass (f[0].lowpass (noise.next()));
+        const auto e = envelope.next();
+        noteEnds (envelope, sounding, i, ends);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
+    }
+
+    envelope.store (b.envelope[2], base);
+    noise.store (b.stickNoise + base);
+    storeFilters (f, 2, b.stickFilter, base);
+    return ends;
+}
+
+// `finishedBefore`: lanes whose layer had finished, or whose voice has ended, before the chunk.
+LayerEnds renderSample (VoiceLaneBank& b, size_t base, int n, MF finishedBefore, float* outLeft, float* outRight) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    const auto one = hn::Set (df, 1.0f);
+    const auto half = hn::Set (df, 0.5f);
+
+    MF finished = finishedBefore;
+    EnvelopeLanes envelope (b.envelope[3], base);
+    auto ends = endsBefore (finished, n);
+    const MF bypass = loadFlag (b.sampleBypass + base);
+    const MF highpass = loadFlag (b.sampleHighpass + base);
+    const auto gain = hn::Load (df, b.sampleGain + base);
+    FilterLanes left0 (b.sampleFilter[0], base), left1 (b.sampleFilter[1], base), right0 (b.sampleFilter[2], base),
+        right1 (b.sampleFilter[3], base);
+    const SampleReader reader (b, base, width);
+    auto position = DoubleLanes::load (b.samplePosition + base);
+    const auto increment = DoubleLanes::load (b.sampleIncrement + base);
+    const auto length = DoubleLanes::load (b.sampleLength + base);
+
+    // The tone filters only where some lane needs them, and the highpass only where some lane has
+    // it. The filters of a finished layer run on silence-safe values and are never heard again.
+    const MF filtered = hn::Not (hn::Or (bypass, finished));
+    const bool anyFiltered = ! hn::AllFalse (df, filtered);
+    const bool anyBypassed = ! hn::AllFalse (df, hn::AndNot (finished, bypass));
+    const bool anyHighpass = ! hn::AllFalse (df, hn::And (filtered, highpass));
+    const auto toneFilter = [&] (FilterLanes& first, FilterLanes& second, VF x) noexcept
+    {
+        if (! anyFiltered)
+            return x;
+        VF y;
+        if (anyHighpass)
+        {
+            const auto a = first.lowpass (x);
+            const auto ya = hn::IfThenElse (highpass, hn::Sub (x, a), a);
+            const auto bOut = second.lowpass (ya);
+            y = hn::IfThenElse (highpass, hn::Sub (ya, bOut), bOut);
+        }
+        else
+        {
+            y = second.lowpass (first.lowpass (x));
+        }
+        return anyBypassed ? hn::IfThenElse (bypass, x, y) : y;
+    };
+
+    // Whether every sounding lane reads well inside its sample for the whole chunk: then neither
+    // the ends nor the silence beyond them need checking sample by sample. The margin of two frames
+    // covers the rounding of the running sum against the product.
+    bool staysInside = reader.shared && reader.sharedLeft != nullptr;
+    for (size_t j = 0; j < width && staysInside; ++j)
+    {
+        const size_t lane = base + j;
+        if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+            continue;
+        const double from = b.samplePosition[lane];
+        const double to = from + b.sampleIncrement[lane] * (double) n;
+        staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (finished);
+        VF t;
+        const auto index = SampleReader::indexOf (position, t);
+        VF leftFrames[4], rightFrames[4];
+        if (staysInside)
+            reader.readInside (index, sounding, leftFrames, rightFrames);
+        else
+            reader.read (b, base, index, sounding, leftFrames, rightFrames);
+        position = { hn::Add (position.low, increment.low), hn::Add (position.high, increment.high) };
+
+        // Halving is exact as a product; the sixths stay divisions.
+        t = hn::IfThenElseZero (sounding, t);
+        const auto tPlus = hn::Add (t, one);
+        const auto tMinus1 = hn::Sub (t, one);
+        const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
+        const auto six = hn::Set (df, 6.0f);
+        const auto w0 = hn::Div (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), six);
+        const auto w1 = hn::Mul (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), half);
+        const auto w2 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), half);
+        const auto w3 = hn::Div (hn::Mul (hn::Mul (tPlus, t), tMinus1), six);
+
+        const auto l = toneFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3));
+        const auto r = toneFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3));
+        const auto e = hn::Mul (envelope.next(), gain);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (l, e)), df, outLeft + (size_t) i * width);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (r, e)), df, outRight + (size_t) i * width);
+
+        // This frame still counts; the layer is silent from the next one on.
+        finished = hn::Or (finished, envelope.done);
+        if (! staysInside)
+            finished = hn::Or (finished, outside (position, length));
+        ends = hn::IfThenElse (hn::And (sounding, finished), hn::Set (df, (float) i), ends);
+    }
+
+    envelope.store (b.envelope[3], base);
+    storeFlag (finished, b.sampleFinished + base);
+    position.store (b.samplePosition + base);
+    left0.store (b.sampleFilter[0], base);
+    left1.store (b.sampleFilter[1], base);
+    right0.store (b.sampleFilter[2], base);
+    right1.store (b.sampleFilter[3], base);
+    return ends;
+}
+
+// One chunk of one group of lanes: the layers, then the mix, the fades and the voices' ends.
 void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
 {
     const DF df;
@@ -402,98 +654,29 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
         return;
     }
 
-    const MF fading = loadFlag (b.fading + base);
-    const bool anyFading = ! hn::AllFalse (df, hn::And (fading, running));
-    auto fadeGain = hn::Load (df, b.fadeGain + base);
-    const auto fadeStep = hn::Load (df, b.fadeStep + base);
-    auto rendered = zero;
-
     const bool bodySounds = anySounding (b.envelope[0].done, base);
     const bool skinSounds = anySounding (b.envelope[1].done, base);
     const bool stickSounds = anySounding (b.envelope[2].done, base);
     // A lane whose voice has ended reads no more of its sample.
-    MF sampleFinished = hn::Or (loadFlag (b.sampleFinished + base), hn::Not (running));
+    const MF sampleFinished = hn::Or (loadFlag (b.sampleFinished + base), hn::Not (running));
     const bool sampleSounds = ! hn::AllTrue (df, sampleFinished);
 
-    EnvelopeLanes bodyEnvelope (b.envelope[0], base), skinEnvelope (b.envelope[1], base), stickEnvelope (b.envelope[2], base),
-        sampleEnvelope (b.envelope[3], base);
+    const auto before = hn::Set (df, -1.0f);
+    const auto bodyEnds = bodySounds ? renderBody (b, base, n, c.body) : before;
+    const auto skinEnds = skinSounds ? renderSkin (b, base, n, c.skin) : before;
+    const auto stickEnds = stickSounds ? renderStick (b, base, n, c.stick) : before;
+    const auto sampleEnds = sampleSounds ? renderSample (b, base, n, sampleFinished, c.sampleLeft, c.sampleRight) : before;
+    // The sample in which the last layer finished.
+    const auto lastEnd = hn::Max (hn::Max (bodyEnds, skinEnds), hn::Max (stickEnds, sampleEnds));
 
-    // Body.
-    const auto bodyGain = hn::Load (df, b.bodyGain + base);
-    const auto shape = hn::Load (df, b.bodyShape + base);
-    const auto baseFrequency = hn::Load (df, b.baseFrequency + base);
-    const auto detuneRatio = hn::Load (df, b.detuneRatio + base);
-    auto phase1 = hn::Load (df, b.phase1 + base);
-    auto phase2 = hn::Load (df, b.phase2 + base);
-    MF settled = loadFlag (b.glideSettled + base);
-    auto glideRatio = DoubleLanes::load (b.glideRatio + base);
-    auto glideExponent = DoubleLanes::load (b.glideExponent + base);
-    const auto glideDecay = DoubleLanes::load (b.glideDecay + base);
-    const auto reciprocalRate = DoubleLanes::load (b.reciprocalRate + base);
-    const bool gliding = bodySounds && ! hn::AllTrue (df, settled);
-    const auto settledStep1 = phaseStep (baseFrequency, reciprocalRate);
-    const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio), reciprocalRate);
-
-    // Skin and stick.
-    const auto skinGain = hn::Load (df, b.skinGain + base);
-    const auto stickGain = hn::Load (df, b.stickGain + base);
-    NoiseLanes skinNoise (b.skinNoise + base), stickNoise (b.stickNoise + base);
-    FilterLanes skin0 (b.skinFilter[0], base), skin1 (b.skinFilter[1], base), skin2 (b.skinFilter[2], base), skin3 (b.skinFilter[3], base);
-    FilterLanes stick0 (b.stickFilter[0], base), stick1 (b.stickFilter[1], base);
-
-    // Sample layer.
-    const MF bypass = loadFlag (b.sampleBypass + base);
-    const MF sampleHighpass = loadFlag (b.sampleHighpass + base);
-    const auto sampleGain = hn::Load (df, b.sampleGain + base);
-    FilterLanes left0 (b.sampleFilter[0], base), left1 (b.sampleFilter[1], base), right0 (b.sampleFilter[2], base),
-        right1 (b.sampleFilter[3], base);
-    const SampleReader reader (b, base, width);
-    auto samplePosition = DoubleLanes::load (b.samplePosition + base);
-    const auto sampleIncrement = DoubleLanes::load (b.sampleIncrement + base);
-    const auto sampleLength = DoubleLanes::load (b.sampleLength + base);
-
+    const MF fading = loadFlag (b.fading + base);
+    const bool anyFading = ! hn::AllFalse (df, hn::And (fading, running));
+    auto fadeGain = hn::Load (df, b.fadeGain + base);
+    const auto fadeStep = hn::Load (df, b.fadeStep + base);
     const auto voiceGain = hn::Load (df, b.voiceGain + base);
     const auto panLeft = hn::Load (df, b.panLeft + base);
     const auto panRight = hn::Load (df, b.panRight + base);
-
-    // The tone filters only where some lane needs them, and the highpass only where some lane has
-    // it. The filters of a finished layer run on silence-safe values and are never heard again.
-    const MF filtered = hn::Not (hn::Or (bypass, sampleFinished));
-    const bool anyFiltered = ! hn::AllFalse (df, filtered);
-    const bool anyBypassed = ! hn::AllFalse (df, hn::AndNot (sampleFinished, bypass));
-    const bool anyHighpass = ! hn::AllFalse (df, hn::And (filtered, sampleHighpass));
-    const auto sampleFilter = [&] (FilterLanes& first, FilterLanes& second, VF x) noexcept
-    {
-        if (! anyFiltered)
-            return x;
-        VF y;
-        if (anyHighpass)
-        {
-            const auto a = first.lowpass (x);
-            const auto ya = hn::IfThenElse (sampleHighpass, hn::Sub (x, a), a);
-            const auto bOut = second.lowpass (ya);
-            y = hn::IfThenElse (sampleHighpass, hn::Sub (ya, bOut), bOut);
-        }
-        else
-        {
-            y = second.lowpass (first.lowpass (x));
-        }
-        return anyBypassed ? hn::IfThenElse (bypass, x, y) : y;
-    };
-
-    // Whether every sounding lane reads well inside its sample for the whole chunk: then neither
-    // the ends nor the silence beyond them need checking sample by sample. The margin of two frames
-    // covers the rounding of the running sum against the product.
-    bool staysInside = reader.shared && reader.sharedLeft != nullptr;
-    for (size_t j = 0; j < width && staysInside && sampleSounds; ++j)
-    {
-        const size_t lane = base + j;
-        if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
-            continue;
-        const double from = b.samplePosition[lane];
-        const double to = from + b.sampleIncrement[lane] * (double) n;
-        staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
-    }
+    auto rendered = zero;
 
     for (int i = 0; i < n; ++i)
     {
@@ -507,98 +690,12 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
                 break;
         }
 
-        auto body = zero;
-        if (bodySounds)
-        {
-            const auto sounding = hn::Not (bodyEnvelope.done);
-            const auto e = bodyEnvelope.next();
-
-            auto step1 = settledStep1, step2 = settledStep2;
-            if (gliding)
-            {
-                const auto result = glideRatio.demote();
-                const auto x = glideExponent;
-                const auto growth = [] (VD a) noexcept
-                {
-                    const DD dd;
-                    auto p = hn::Add (hn::Set (dd, 1.0 / 24), hn::Mul (a, hn::Set (dd, 1.0 / 120)));
-                    p = hn::Add (hn::Set (dd, 1.0 / 6), hn::Mul (a, p));
-                    p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, p));
-                    p = hn::Add (hn::Set (dd, 1.0), hn::Mul (a, p));
-                    return hn::Mul (a, p);
-                };
-                glideRatio.low = hn::Add (glideRatio.low, hn::Mul (glideRatio.low, growth (x.low)));
-                glideRatio.high = hn::Add (glideRatio.high, hn::Mul (glideRatio.high, growth (x.high)));
-                glideExponent.low = hn::Mul (x.low, glideDecay.low);
-                glideExponent.high = hn::Mul (x.high, glideDecay.high);
-
-                const auto ratio = hn::IfThenElse (settled, one, result);
-                settled = hn::Or (settled, hn::Eq (result, one));
-                const auto frequency = hn::Mul (baseFrequency, ratio);
-                step1 = phaseStep (frequency, reciprocalRate);
-                step2 = phaseStep (hn::Mul (frequency, detuneRatio), reciprocalRate);
-            }
-
-            const auto a = bodyWave (phase1, shape);
-            const auto w = bodyWave (phase2, shape);
-            phase1 = wrapPhase (hn::Add (phase1, step1));
-            phase2 = wrapPhase (hn::Add (phase2, step2));
-            body = hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (hn::Mul (hn::Add (a, w), half), e), bodyGain));
-        }
-
-        auto skin = zero;
-        if (skinSounds)
-        {
-            const auto sounding = hn::Not (skinEnvelope.done);
-            auto x = skinNoise.next();
-            x = skin3.lowpass (skin2.lowpass (skin1.highpass (skin0.highpass (x))));
-            skin = hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (skinEnvelope.next(), x), skinGain));
-        }
-
-        auto stick = zero;
-        if (stickSounds)
-        {
-            const auto sounding = hn::Not (stickEnvelope.done);
-            auto x = stickNoise.next();
-            x = stick1.lowpass (stick0.lowpass (x));
-            stick = hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (stickEnvelope.next(), x), stickGain));
-        }
-
-        auto sampleLeft = zero, sampleRight = zero;
-        if (sampleSounds)
-        {
-            const auto sounding = hn::Not (sampleFinished);
-            VF t;
-            const auto index = SampleReader::indexOf (samplePosition, t);
-            VF leftFrames[4], rightFrames[4];
-            if (staysInside)
-                reader.readInside (index, sounding, leftFrames, rightFrames);
-            else
-                reader.read (b, base, index, sounding, leftFrames, rightFrames);
-            samplePosition = { hn::Add (samplePosition.low, sampleIncrement.low), hn::Add (samplePosition.high, sampleIncrement.high) };
-
-            // Halving is exact as a product; the sixths stay divisions.
-            t = hn::IfThenElseZero (sounding, t);
-            const auto tPlus = hn::Add (t, one);
-            const auto tMinus1 = hn::Sub (t, one);
-            const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
-            const auto six = hn::Set (df, 6.0f);
-            const auto w0 = hn::Div (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), six);
-            const auto w1 = hn::Mul (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), half);
-            const auto w2 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), half);
-            const auto w3 = hn::Div (hn::Mul (hn::Mul (tPlus, t), tMinus1), six);
-
-            const auto l = sampleFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3));
-            const auto r = sampleFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3));
-            const auto e = hn::Mul (sampleEnvelope.next(), sampleGain);
-            sampleLeft = hn::IfThenElseZero (sounding, hn::Mul (l, e));
-            sampleRight = hn::IfThenElseZero (sounding, hn::Mul (r, e));
-
-            // This frame still counts; the layer is silent from the next one on.
-            sampleFinished = hn::Or (sampleFinished, sampleEnvelope.done);
-            if (! staysInside)
-                sampleFinished = hn::Or (sampleFinished, outside (samplePosition, sampleLength));
-        }
+        const size_t at = (size_t) i * width;
+        const auto body = bodySounds ? hn::Load (df, c.body + at) : zero;
+        const auto skin = skinSounds ? hn::Load (df, c.skin + at) : zero;
+        const auto stick = stickSounds ? hn::Load (df, c.stick + at) : zero;
+        const auto sampleLeft = sampleSounds ? hn::Load (df, c.sampleLeft + at) : zero;
+        const auto sampleRight = sampleSounds ? hn::Load (df, c.sampleRight + at) : zero;
 
         auto mono = hn::Mul (hn::Add (hn::Add (skin, body), stick), voiceGain);
         auto sl = hn::Mul (sampleLeft, voiceGain);
@@ -613,15 +710,13 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
             excitation = hn::IfThenElse (fading, hn::Mul (excitation, fadeGain), excitation);
         }
 
-        const size_t at = (size_t) i * width;
         hn::Store (hn::Mul (hn::Add (sl, mono), panLeft), df, c.left + at);
         hn::Store (hn::Mul (hn::Add (sr, mono), panRight), df, c.right + at);
         hn::Store (excitation, df, c.send + at);
         rendered = hn::Add (rendered, hn::IfThenElseZero (running, one));
 
         // A voice that is not fading ends with the sample in which its last layer finished.
-        const auto allDone = hn::And (hn::And (bodyEnvelope.done, skinEnvelope.done), hn::And (stickEnvelope.done, sampleFinished));
-        running = hn::AndNot (hn::AndNot (fading, allDone), running);
+        running = hn::AndNot (hn::AndNot (fading, hn::Ge (hn::Set (df, (float) i), lastEnd)), running);
         if (hn::AllFalse (df, running))
             break;
     }
@@ -629,33 +724,6 @@ void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
     hn::Store (rendered, df, c.rendered);
     storeFlag (running, b.active + base);
     hn::Store (fadeGain, df, b.fadeGain + base);
-
-    bodyEnvelope.store (b.envelope[0], base);
-    skinEnvelope.store (b.envelope[1], base);
-    stickEnvelope.store (b.envelope[2], base);
-    sampleEnvelope.store (b.envelope[3], base);
-
-    hn::Store (phase1, df, b.phase1 + base);
-    hn::Store (phase2, df, b.phase2 + base);
-    storeFlag (settled, b.glideSettled + base);
-    glideRatio.store (b.glideRatio + base);
-    glideExponent.store (b.glideExponent + base);
-
-    skinNoise.store (b.skinNoise + base);
-    stickNoise.store (b.stickNoise + base);
-    skin0.store (b.skinFilter[0], base);
-    skin1.store (b.skinFilter[1], base);
-    skin2.store (b.skinFilter[2], base);
-    skin3.store (b.skinFilter[3], base);
-    stick0.store (b.stickFilter[0], base);
-    stick1.store (b.stickFilter[1], base);
-
-    storeFlag (sampleFinished, b.sampleFinished + base);
-    samplePosition.store (b.samplePosition + base);
-    left0.store (b.sampleFilter[0], base);
-    left1.store (b.sampleFilter[1], base);
-    right0.store (b.sampleFilter[2], base);
-    right1.store (b.sampleFilter[3], base);
 }
 
 // Adds each lane's chunk into its channels, lanes in order: every channel sample receives its

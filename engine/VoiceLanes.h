@@ -88,12 +88,13 @@ struct VoiceLaneBank
     alignas (64) Lanes<double> samplePosition {}, sampleIncrement {}, sampleLength {};
     Filter sampleFilter[4]; // left 1, left 2, right 1, right 2
 
-    // Per chunk, sample-major (the lanes of one sample side by side): what each lane wrote, and how
-    // many samples it rendered before it ended.
+    // Per chunk, sample-major (the lanes of one sample side by side): each layer's output, what each
+    // lane wrote, and how many samples it rendered before it ended.
     struct Chunk
     {
         static constexpr int size = maxChunk * maxWidth;
         alignas (64) float left[size] {}, right[size] {}, send[size] {};
+        alignas (64) float body[size] {}, skin[size] {}, stick[size] {}, sampleLeft[size] {}, sampleRight[size] {};
         alignas (64) Lanes<float> rendered {};
     };
     Chunk chunk;
