@@ -105,6 +105,14 @@ struct VoiceLaneBank
     // them to the bank for a range.
     void load (int lane, const TomVoice& voice, float* leftOut, float* rightOut, float* sendOut) noexcept;
     void store (int lane, TomVoice& voice) const noexcept;
+
+    // Where a lane already holding its voice writes this time.
+    void route (int lane, float* leftOut, float* rightOut, float* sendOut) noexcept
+    {
+        left[lane] = leftOut;
+        right[lane] = rightOut;
+        send[lane] = sendOut;
+    }
 };
 
 // Renders lanes [0, bank.numLanes) over [start, start + length) of their channels, exactly as

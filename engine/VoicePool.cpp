@@ -43,6 +43,7 @@ void VoicePool::prepare (double sampleRate)
     const auto clear = [sampleRate] (Slot& slot)
     {
         slot.voice.prepare (sampleRate);
+        ++slot.version;
         slot.tom = freeVoice;
         slot.sample.reset();
     };
@@ -83,11 +84,13 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
         auto& faded = fade[(size_t) chooseFadeVoice()];
         faded.voice = slot.voice;
         faded.voice.beginFade();
+        ++faded.version;
         faded.tom = slot.tom;
         faded.sample = slot.sample;
     }
 
     slot.voice.start (readVoiceSettings (params, tom, soloMask), hit.params, view);
+    ++slot.version;
     slot.tom = tom;
 
     for (size_t d = 0; d < numDeviations; ++d)
@@ -131,8 +134,15 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
         if (! slot.voice.isActive())
             return;
         const auto t = (size_t) slot.tom;
-        lanes->load (numLanes, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sends && send != nullptr ? send[t] : nullptr);
-        laneSlots[(size_t) numLanes++] = &slot;
+        const auto lane = (size_t) numLanes++;
+        float* sendTo = sends && send != nullptr ? send[t] : nullptr;
+        // A voice still in the lane it rendered in last time, unchanged since, is there already.
+        if (laneSlots[lane] == &slot && laneVersions[lane] == slot.version)
+            lanes->route ((int) lane, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+        else
+            lanes->load ((int) lane, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+        laneSlots[lane] = &slot;
+        laneVersions[lane] = slot.version;
     };
     for (auto& slot : main)
         lend (slot, true);
@@ -144,6 +154,8 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
 
     for (int i = 0; i < numLanes; ++i)
         lanes->store (i, laneSlots[(size_t) i]->voice);
+    // The lanes past the last voice were cleared.
+    std::fill (laneSlots.begin() + numLanes, laneSlots.end(), nullptr);
 
     const auto release = [] (Slot& slot)
     {
@@ -157,6 +169,9 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
 
 int VoicePool::renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept
 {
+    // The voices move on without the lanes.
+    laneSlots.fill (nullptr);
+
     int rendered = 0;
     for (auto& slot : main)
     {

@@ -56,7 +56,8 @@ private:
     {
         TomVoice voice;
         int tom = freeVoice;
-        SamplePtr sample; // keeps the sample the voice reads alive
+        SamplePtr sample;     // keeps the sample the voice reads alive
+        uint32_t version = 0; // changes whenever the voice changes outside the lanes
     };
 
     int renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept;
@@ -67,9 +68,10 @@ private:
     std::array<Slot, numMainVoices> main;
     std::array<Slot, numFadeVoices> fade;
 
-    // The sounding voices side by side while they render (see VoiceLanes.h), and which slot each
-    // lane came from.
+    // The sounding voices side by side while they render (see VoiceLanes.h), which slot each lane
+    // came from and in which version: a voice that keeps its lane is not copied in again.
     std::unique_ptr<VoiceLaneBank> lanes;
     std::array<Slot*, numMainVoices + numFadeVoices> laneSlots {};
+    std::array<uint32_t, numMainVoices + numFadeVoices> laneVersions {};
 };
 } // namespace kv
