@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 // Runs a scene with its voices side by side in lanes, or voice by voice, and names the
 // instruction set the voices used in the benchmark's label.
 struct SceneRendering
@@ -11,8 +13,10 @@ struct SceneRendering
     SceneRendering (benchmark::State& state, kv::VoiceRendering rendering)
     {
         kv::setVoiceRendering (rendering);
-        const bool lanes = rendering == kv::VoiceRendering::lanes && kv::activeLaneWidth() > 1;
-        state.SetLabel (lanes ? kv::activeLaneTargetName() : "scalar");
+        // The pool renders a few voices (a quarter of the lane width or fewer) scalar even then.
+        const int width = kv::activeLaneWidth();
+        const bool lanes = rendering == kv::VoiceRendering::lanes && width > 1;
+        state.SetLabel (lanes ? std::string (kv::activeLaneTargetName()) + " x" + std::to_string (width) : std::string ("scalar"));
     }
     ~SceneRendering() { kv::setVoiceRendering (kv::VoiceRendering::lanes); }
 
