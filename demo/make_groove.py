@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes groove.mid, the demo tom groove the README's main command renders.
+"""Writes groove.mid, the demo tom groove the README's main command renders, and fill-key.mid.
 
-Four bars at 104 bpm in 4/4: a tom pattern moving low-mid-high with a fill at the end.
+groove.mid: four bars at 104 bpm in 4/4, a tom pattern moving low-mid-high with a fill at the end.
+fill-key.mid: one bar of that groove, then the key of fill 2 (C#3, note 61) held for a bar, so the
+instrument plays its own fill; the README's picture of the editor is drawn while it plays.
 Format 1: a tempo track and a note track (channel 10). Regenerate with: python3 make_groove.py
 """
 import struct
@@ -55,3 +57,13 @@ note_track = track(note_events)
 header = b"MThd" + struct.pack(">IHHH", 6, 1, 2, PPQ)
 with open("groove.mid", "wb") as f:
     f.write(header + tempo_track + note_track)
+
+FILL_2_KEY = 61
+key_events = []
+for step, note, vel in groove:
+    key_events.append((step * sixteenth, bytes([0x99, note, vel])))
+    key_events.append((step * sixteenth + sixteenth // 2, bytes([0x89, note, 0])))
+key_events.append((bar, bytes([0x99, FILL_2_KEY, 110])))
+key_events.append((2 * bar, bytes([0x89, FILL_2_KEY, 0])))
+with open("fill-key.mid", "wb") as f:
+    f.write(header + tempo_track + track(key_events))

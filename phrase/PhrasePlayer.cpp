@@ -2,6 +2,7 @@
 
 #include "common/MidiVelocity.h"
 #include "phrase/FillShaping.h"
+#include "phrase/PhraseZones.h"
 
 #include <cmath>
 
@@ -9,8 +10,6 @@ namespace kv
 {
 namespace
 {
-constexpr int zoneBases[] = { 24, 48, 60, 72, 84 };
-
 enum Quantize : int
 {
     quantizeOff,
@@ -41,8 +40,9 @@ PhrasePlayer::PhrasePlayer (FillBanks& fillBanks, const RawParameters& parameter
 
 int PhrasePlayer::zoneBaseNote (const RawParameters& params) noexcept
 {
+    const int last = (int) phraseZoneBases.size() - 1;
     const int index = params.asInt (phraseZone);
-    return zoneBases[index < 0 ? 0 : (index > 4 ? 4 : index)];
+    return phraseZoneBases[(size_t) (index < 0 ? 0 : (index > last ? last : index))];
 }
 
 void PhrasePlayer::reset() noexcept

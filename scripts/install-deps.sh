@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libexpat1-dev
   libhwy-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   dpkg-dev file
 )
 if (($# > 0)); then packages=("$@"); fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (unit tests, real-time safety,
-# the host check of the built VST3 bundle).
+# the host checks of the built VST3 and LV2 bundles, the editor window and the Standalone
+# application on a virtual display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

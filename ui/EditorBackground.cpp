@@ -144,8 +144,8 @@ void paintLogo (juce::Graphics& g)
 
     const auto makerWidth = std::ceil (makerFont.getStringWidthFloat (maker));
     g.setFont (vellumark::makeMonoFont (10.5f));
-    g.drawText ("v" KESTRAVO_VERSION,
-                juce::Rectangle<float> { lx + 44.0f + makerWidth + 8.0f, ly + 4.0f, 80.0f, 14.0f }, juce::Justification::bottomLeft, false);
+    g.drawText ("v" KESTRAVO_VERSION, juce::Rectangle<float> { lx + 44.0f + makerWidth + 8.0f, ly + 4.0f, 80.0f, 14.0f },
+                juce::Justification::bottomLeft, false);
 
     g.setColour (pal::textPrimary);
     g.setFont (vellumark::makeTitleFont().withHeight (18.0f));

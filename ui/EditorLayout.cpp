@@ -12,45 +12,45 @@ using K = ChildKind;
 // Tom rows top to bottom: HIGH (tom 3), MID (tom 2), LOW (tom 1), each 82 pixels below the last.
 constexpr int tomRowStep = 82;
 
-constexpr R tomName (int row)
+R tomName (int row)
 {
     return { 24, 138 + tomRowStep * row, 70, 40 };
 }
-constexpr R tomLed (int row)
+R tomLed (int row)
 {
     return { 100, 150 + tomRowStep * row, 16, 16 };
 }
-constexpr R tomTune (int row)
+R tomTune (int row)
 {
     return { 128, 118 + tomRowStep * row, 80, 80 };
 }
-constexpr R tomDecay (int row)
+R tomDecay (int row)
 {
     return { 216, 118 + tomRowStep * row, 80, 80 };
 }
-constexpr R tomLevel (int row)
+R tomLevel (int row)
 {
     return { 312, 149 + tomRowStep * row, 180, 18 };
 }
-constexpr R tomPan (int row)
+R tomPan (int row)
 {
     return { 508, 149 + tomRowStep * row, 120, 18 };
 }
-constexpr R tomSolo (int row)
+R tomSolo (int row)
 {
     return { 648, 148 + tomRowStep * row, 44, 20 };
 }
 
 // Knob rows: 80-pixel cells, 104 apart on the left, 96 apart on the right.
-constexpr R leftKnob (int i, int y)
+R leftKnob (int i, int y)
 {
     return { 40 + 104 * i, y, 80, 80 };
 }
-constexpr R rightKnob (int i, int y)
+R rightKnob (int i, int y)
 {
     return { 808 + 96 * i, y, 80, 80 };
 }
-constexpr R fluxBar (int i)
+R fluxBar (int i)
 {
     return { 806 + 44 * i, 648, 40, 46 };
 }

@@ -4,7 +4,7 @@
 #include "ui/kit/VellumarkPalette.h"
 
 KestravoAudioProcessorEditor::KestravoAudioProcessorEditor (KestravoAudioProcessor& owner)
-    : juce::AudioProcessorEditor (owner), processor (owner), editor (owner)
+    : juce::AudioProcessorEditor (owner), editor (owner)
 {
     addAndMakeVisible (editor);
     setSize (editorWidth, editorHeight);

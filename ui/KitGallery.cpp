@@ -3,9 +3,12 @@
 #include "ui/EditorTitle.h"
 #include "ui/HelpTexts.h"
 #include "ui/kit/InfoBar.h"
+#include "ui/kit/KvKnobCell.h"
+#include "ui/kit/KvLabelledSlider.h"
 #include "ui/kit/VellumarkFonts.h"
 #include "ui/kit/VellumarkLookAndFeel.h"
 #include "ui/kit/VellumarkPalette.h"
+#include "ui/kit/VellumarkSlider.h"
 
 #include <functional>
 
@@ -73,6 +76,88 @@ GalleryPlate drawPlate (const juce::String& fileName, const std::vector<GalleryC
             y += cell.height + captionHeight + gap;
     }
     return { fileName, image };
+}
+
+// A component drawn as the window would draw it.
+std::function<void (juce::Graphics&)> drawComponent (std::shared_ptr<juce::Component> component)
+{
+    return [component] (juce::Graphics& g) { component->paintEntireComponent (g, false); };
+}
+
+struct KnobExample
+{
+    const char* name;
+    const char* caption;
+    vellumark::KnobValueStyle style;
+    juce::Colour accent;
+    double minimum, defaultValue, maximum, skewCentre;
+};
+
+// Knob cells of every value style, each at its minimum, default and maximum, on the ranges of the
+// instrument's own knobs.
+GalleryPlate drawKnobPlate (const KnobExample& example)
+{
+    std::vector<GalleryCell> cells;
+    for (const auto& [state, value] : { std::pair { "minimum", example.minimum }, std::pair { "default", example.defaultValue },
+                                        std::pair { "maximum", example.maximum } })
+    {
+        auto cell = std::make_shared<vellumark::KvKnobCell> (example.name, example.caption, example.accent, example.style);
+        auto& knob = cell->getKnob();
+        knob.setRange (example.minimum, example.maximum);
+        if (example.skewCentre > 0.0)
+            knob.setSkewFactorFromMidPoint (example.skewCentre);
+        knob.setValue (value, juce::dontSendNotification);
+        cell->setSize (80, 80);
+        cells.push_back ({ state, 80, 80, drawComponent (cell) });
+    }
+    return drawPlate (juce::String ("knob-") + example.name + ".png", cells);
+}
+
+std::vector<GalleryPlate> drawKnobPlates()
+{
+    using S = vellumark::KnobValueStyle;
+    // clang-format off
+    const KnobExample examples[] = {
+        { "plain",           "DETUNE",  S::Plain,          palette::bodyColour,      -12.0, 5.0,   12.0,   0.0 },
+        { "time",            "DECAY",   S::Time,           palette::tom1Colour,      60.0,  720.0, 1500.0, 400.0 },
+        { "percent",         "DRIVE",   S::Percent,        palette::pitchColour,     0.0,   12.0,  100.0,  0.0 },
+        { "decibel",         "LEVEL",   S::Decibel,        palette::bodyColour,      -60.0, 0.0,   6.0,    0.0 },
+        { "frequency",       "PRES Hz", S::Frequency,      palette::eqColour,        1000.0, 3500.0, 8000.0, 0.0 },
+        { "range-percent",   "SHAPE",   S::RangePercent,   palette::bodyColour,      0.0,   0.18,  1.0,    0.0 },
+        { "bipolar-percent", "TR-ATK",  S::BipolarPercent, palette::transientColour, -100.0, 0.0,  100.0,  0.0 },
+    };
+    // clang-format on
+    std::vector<GalleryPlate> plates;
+    for (const auto& example : examples)
+        plates.push_back (drawKnobPlate (example));
+    return plates;
+}
+
+GalleryPlate drawSliderPlate()
+{
+    std::vector<GalleryCell> cells;
+    for (const auto& [caption, bipolar, value] : { std::tuple { "level, -12 dB", false, -12.0 }, std::tuple { "pan, left 100", true, -1.0 },
+                                                   std::tuple { "pan, centre", true, 0.0 }, std::tuple { "pan, right 35", true, 0.35 } })
+    {
+        auto slider = std::make_shared<vellumark::VellumarkSlider> (palette::tom2Colour);
+        slider->setSliderStyle (juce::Slider::LinearHorizontal);
+        slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        slider->setBipolar (bipolar);
+        slider->setRange (bipolar ? -1.0 : -60.0, bipolar ? 1.0 : 6.0);
+        slider->setValue (value, juce::dontSendNotification);
+        slider->setSize (bipolar ? 120 : 180, 18);
+        cells.push_back ({ caption, slider->getWidth(), slider->getHeight(), drawComponent (slider) });
+    }
+
+    for (const auto& [label, value] : { std::pair { "SWING", 0.0 }, std::pair { "DYN", 70.0 } })
+    {
+        auto labelled = std::make_shared<vellumark::KvLabelledSlider> (palette::phraseColour, label);
+        labelled->getSlider().setRange (0.0, 100.0);
+        labelled->getSlider().setValue (value, juce::dontSendNotification);
+        labelled->setSize (120, 18);
+        cells.push_back ({ juce::String ("labelled, ") + label, 120, 18, drawComponent (labelled) });
+    }
+    return drawPlate ("slider.png", cells);
 }
 
 GalleryPlate drawTogglePlate (VellumarkLookAndFeel& lookAndFeel)
@@ -214,7 +299,8 @@ std::vector<GalleryPlate> drawKitGallery()
     vellumark::loadEmbeddedTypefaces();
     VellumarkLookAndFeel lookAndFeel;
 
-    std::vector<GalleryPlate> plates;
+    auto plates = drawKnobPlates();
+    plates.push_back (drawSliderPlate());
     plates.push_back (drawTogglePlate (lookAndFeel));
     plates.push_back (drawComboPlate (lookAndFeel));
     plates.push_back (drawMenuPlate (lookAndFeel));

@@ -1,12 +1,15 @@
 #include "ui/KvEditor.h"
 
+#include "engine/FluxWear.h"
 #include "plugin/KestravoAudioProcessor.h"
 #include "ui/EditorBackground.h"
 #include "ui/EditorControls.h"
 #include "ui/EditorLayout.h"
 #include "ui/EditorTitle.h"
+#include "ui/EngineMeters.h"
 #include "ui/HelpTexts.h"
 #include "ui/HitAge.h"
+#include "ui/SampleWaveform.h"
 #include "ui/SeedText.h"
 #include "ui/kit/KvKnobCell.h"
 #include "ui/kit/KvLabelledSlider.h"
@@ -33,6 +36,24 @@ const Row* findRow (std::span<const Row> rows, const juce::String& name)
             return &row;
     return nullptr;
 }
+
+// The flux axes as their bars show them, in bar order (the order of the deviations).
+struct FluxBarRow
+{
+    const char* region;
+    const char* label;
+    Param manualSwitch;
+};
+
+// clang-format off
+constexpr FluxBarRow fluxBarRows[] = {
+    { "fluxBar0", "PIT", fluxPitchManual },  { "fluxBar1", "DEC", fluxDecayManual },
+    { "fluxBar2", "TON", fluxToneManual },   { "fluxBar3", "LVL", fluxLevelManual },
+    { "fluxBar4", "ATK", fluxAttackManual }, { "fluxBar5", "PAN", fluxPanManual },
+    { "fluxBar6", "TIM", fluxTimingManual }, { "fluxBar7", "SKN", fluxSkinManual },
+};
+// clang-format on
+static_assert (std::size (fluxBarRows) == numDeviations);
 
 bool isAcceptedSampleFile (const juce::String& path)
 {
@@ -87,74 +108,65 @@ KvEditor::~KvEditor()
         children.pop_back();
 }
 
+std::unique_ptr<juce::Component> KvEditor::makeChild (const EditorChild& entry)
+{
+    switch (entry.kind)
+    {
+        case ChildKind::placeholder: return std::make_unique<KvEditorPlaceholder>();
+        case ChildKind::presetBar: return std::make_unique<vellumark::PresetBar> (presetSource);
+        case ChildKind::infoBar: return std::make_unique<vellumark::InfoBar> (lookUpHelpText, [] { return juce::String (editorTitle); });
+        case ChildKind::knobCell:
+        {
+            const auto& row = *findRow (knobCellRows(), entry.name);
+            auto cell = std::make_unique<vellumark::KvKnobCell> (entry.name, row.caption, row.accent, row.style);
+            cell->setShowCaption (row.showCaption);
+            return cell;
+        }
+        case ChildKind::slider:
+        {
+            const auto& row = *findRow (tomSliderRows(), entry.name);
+            auto slider = std::make_unique<vellumark::VellumarkSlider> (row.accent);
+            slider->setSliderStyle (juce::Slider::LinearHorizontal);
+            slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+            slider->setBipolar (row.bipolar);
+            return slider;
+        }
+        case ChildKind::labelledSlider:
+        {
+            const auto& row = *findRow (labelledSliderRows(), entry.name);
+            auto labelled = std::make_unique<vellumark::KvLabelledSlider> (pal::phraseColour, row.label);
+            labelled->getSlider().setName (entry.name);
+            return labelled;
+        }
+        case ChildKind::toggle:
+        {
+            auto toggle = std::make_unique<juce::ToggleButton> (findRow (toggleRows(), entry.name)->text);
+            toggle->setLookAndFeel (&lookAndFeel);
+            return toggle;
+        }
+        case ChildKind::textButton:
+        {
+            auto button = std::make_unique<juce::TextButton> (findRow (textButtonRows(), entry.name)->text);
+            button->setLookAndFeel (&lookAndFeel);
+            return button;
+        }
+        case ChildKind::comboBox:
+        {
+            auto box = std::make_unique<juce::ComboBox>();
+            box->setLookAndFeel (&lookAndFeel);
+            return box;
+        }
+        case ChildKind::seedField: return std::make_unique<juce::Label>();
+    }
+    jassertfalse;
+    return std::make_unique<KvEditorPlaceholder>();
+}
+
 void KvEditor::createChildren()
 {
     for (const auto& entry : editorChildren())
     {
-        std::unique_ptr<juce::Component> child;
-        switch (entry.kind)
-        {
-            case ChildKind::placeholder: child = std::make_unique<KvEditorPlaceholder>(); break;
-            case ChildKind::presetBar: child = std::make_unique<vellumark::PresetBar> (presetSource); break;
-            case ChildKind::infoBar:
-                child = std::make_unique<vellumark::InfoBar> (lookUpHelpText, [] { return juce::String (editorTitle); });
-                break;
-            case ChildKind::knobCell:
-            {
-                const auto* row = findRow (knobCellRows(), entry.name);
-                jassert (row != nullptr);
-                auto cell = std::make_unique<vellumark::KvKnobCell> (entry.name, row->caption, row->accent, row->style);
-                cell->setShowCaption (row->showCaption);
-                child = std::move (cell);
-                break;
-            }
-            case ChildKind::slider:
-            {
-                const auto* row = findRow (tomSliderRows(), entry.name);
-                jassert (row != nullptr);
-                auto slider = std::make_unique<vellumark::VellumarkSlider> (row->accent);
-                slider->setSliderStyle (juce::Slider::LinearHorizontal);
-                slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-                slider->setBipolar (row->bipolar);
-                child = std::move (slider);
-                break;
-            }
-            case ChildKind::labelledSlider:
-            {
-                const auto* row = findRow (labelledSliderRows(), entry.name);
-                jassert (row != nullptr);
-                auto labelled = std::make_unique<vellumark::KvLabelledSlider> (pal::phraseColour, row->label);
-                labelled->getSlider().setName (entry.name);
-                child = std::move (labelled);
-                break;
-            }
-            case ChildKind::toggle:
-            {
-                const auto* row = findRow (toggleRows(), entry.name);
-                jassert (row != nullptr);
-                auto toggle = std::make_unique<juce::ToggleButton> (row->text);
-                toggle->setLookAndFeel (&lookAndFeel);
-                child = std::move (toggle);
-                break;
-            }
-            case ChildKind::textButton:
-            {
-                const auto* row = findRow (textButtonRows(), entry.name);
-                jassert (row != nullptr);
-                auto button = std::make_unique<juce::TextButton> (row->text);
-                button->setLookAndFeel (&lookAndFeel);
-                child = std::move (button);
-                break;
-            }
-            case ChildKind::comboBox:
-            {
-                auto box = std::make_unique<juce::ComboBox>();
-                box->setLookAndFeel (&lookAndFeel);
-                child = std::move (box);
-                break;
-            }
-            case ChildKind::seedField: child = std::make_unique<juce::Label>(); break;
-        }
+        auto child = makeChild (entry);
         child->setName (entry.name);
         children.push_back (std::move (child));
     }
@@ -371,6 +383,9 @@ void KvEditor::repaintRegion (const juce::String& name)
 
 void KvEditor::mouseMove (const juce::MouseEvent& event)
 {
+    if (hoverKeybed (event))
+        return;
+
     auto& infoBar = getInfoBar();
     const auto* over = event.eventComponent;
 
@@ -389,21 +404,23 @@ void KvEditor::mouseMove (const juce::MouseEvent& event)
 void KvEditor::mouseDown (const juce::MouseEvent& event)
 {
     const auto* pressed = event.eventComponent;
-    if (pressed == nullptr || pressed == this)
-        return;
-
-    const auto name = pressed->getName();
+    const auto name = pressed != nullptr && pressed != this ? pressed->getName() : juce::String();
     if (const auto* solo = findRow (soloRegionRows(), name))
         toggleSolo (solo->bit, name);
     else if (name == "sampleClear")
         clearSample();
+    else
+        pressKeybed (event);
 }
 
-void KvEditor::mouseDrag (const juce::MouseEvent&) {}
+void KvEditor::mouseDrag (const juce::MouseEvent& event)
+{
+    dragFromKeybed (event);
+}
 
 void KvEditor::mouseUp (const juce::MouseEvent&)
 {
-    isDraggingFill = false;
+    releaseKeybed();
 }
 
 void KvEditor::paint (juce::Graphics& g)
@@ -427,18 +444,46 @@ void KvEditor::paint (juce::Graphics& g)
 
     paintPanelsAndTitles (g);
     paintTomLeds (g, state);
-    // The fill keybed draws here.
+    paintKeybed (g);
     paintLogo (g);
-    // The sample waveform's playhead band, the flux bars, the waveform and the sympathy meter draw here.
+    paintEnginePanels (g);
     paintSoloRegions (g, state);
-    // The phrase name box draws here.
+    paintPhraseName (g);
     paintTomReadouts (g, state);
     paintSeedLabel (g, state);
 }
 
-void KvEditor::paintOverChildren (juce::Graphics&)
+void KvEditor::paintEnginePanels (juce::Graphics& g)
 {
-    // The transport warning draws here, over the repeat-mode box.
+    auto& link = processor.getEditorLink();
+    const auto playhead = link.samplePlayhead.load (std::memory_order_relaxed);
+    const auto waveArea = editorBoundsOf ("sampleWave");
+    paintSamplePlayheadBand (g, waveArea, playhead);
+
+    const auto& raw = processor.getRawParameters();
+    const auto amounts = computeFluxAmounts (raw);
+    for (size_t axis = 0; axis < std::size (fluxBarRows); ++axis)
+    {
+        const auto& row = fluxBarRows[axis];
+        paintFluxBar (g, editorBoundsOf (row.region),
+                      { row.label, amounts.amount[axis], raw[row.manualSwitch] > 0.5f,
+                        link.lastHitDeviations[axis].load (std::memory_order_relaxed) });
+    }
+
+    // Held for the whole paint: a sample replaced meanwhile stays alive until it is drawn.
+    const auto sample = processor.getCurrentSample();
+    paintSampleWaveform (g, waveArea, sample.get(), playhead);
+
+    std::array<float, numToms> meter {};
+    for (size_t tom = 0; tom < meter.size(); ++tom)
+        meter[tom] = link.sympathyMeter[tom].load (std::memory_order_relaxed);
+    paintSympathyMeter (g, editorBoundsOf ("sympathyMeter"), meter, raw[sympathyThresh]);
+}
+
+void KvEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (! processor.getEditorLink().transportRunning.load (std::memory_order_relaxed))
+        paintTransportWarning (g, editorBoundsOf ("repeatMode"));
 }
 
 void KvEditor::resized()

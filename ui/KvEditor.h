@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/EditorLayout.h"
 #include "ui/KvPresetSource.h"
 #include "ui/kit/InfoBar.h"
 #include "ui/kit/VellumarkLookAndFeel.h"
@@ -14,6 +15,8 @@ class KestravoAudioProcessor;
 
 namespace kv
 {
+class FillKeybed;
+
 // A named region of the editor: it draws nothing itself. It gives the info bar a name to look up,
 // receives clicks (the solo regions), and the editor paints at its rectangle.
 class KvEditorPlaceholder final : public juce::Component
@@ -55,11 +58,13 @@ private:
     void timerCallback() override { refreshDynamicRegions(); }
 
     void createChildren();
+    std::unique_ptr<juce::Component> makeChild (const EditorChild& entry);
     void attachKnobsAndSliders();
     void attachComboBoxes();
     void attachButtons();
     void attachSeedField();
 
+    void paintEnginePanels (juce::Graphics& g);
     void rollNewSeed();
     void resetFluxAxesToMacro();
     void clearSample();
@@ -70,6 +75,18 @@ private:
     void toggleSolo (int bit, const juce::String& regionName);
     void repaintRegion (const juce::String& name);
     juce::RangedAudioParameter* parameter (const char* id) const;
+
+    // The fill keyboard and the phrase name box (KvEditorKeybed.cpp).
+    FillKeybed currentKeybed() const;
+    void paintKeybed (juce::Graphics& g);
+    void paintPhraseName (juce::Graphics& g);
+    bool hoverKeybed (const juce::MouseEvent& event);
+    void pressKeybed (const juce::MouseEvent& event);
+    void dragFromKeybed (const juce::MouseEvent& event);
+    void releaseKeybed();
+    void startFillDrag (int fillIndex);
+    void queueNote (int note, bool isOn, int velocity = 0);
+    void holdNote (int note, int velocity);
 
     KestravoAudioProcessor& processor;
     vellumark::VellumarkLookAndFeel lookAndFeel;

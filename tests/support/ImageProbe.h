@@ -38,13 +38,48 @@ inline juce::Colour pixelAtAngle (const juce::Image& image, juce::Point<float> c
     return image.getPixelAt ((int) std::floor (point.x), (int) std::floor (point.y));
 }
 
+// Runs a drawing function on a transparent ARGB image.
+template <typename Draw>
+juce::Image paintImage (int width, int height, Draw&& draw)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    draw (g);
+    return image;
+}
+
+// Whether any pixel in the rectangle is not fully transparent.
+inline bool anyPixelDrawn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return true;
+    return false;
+}
+
+// Whether a drawn pixel has the colour within a small tolerance per channel: premultiplied
+// storage rounds the channels of a faint colour by a few steps.
+inline bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance = 6)
+{
+    return colourDistance (actual, expected) <= tolerance;
+}
+
+// Whether any opaque-enough pixel in the rectangle has the colour's ink (ignoring alpha and the
+// edge blending of anti-aliasing): finds a thin stroke without knowing its exact pixel.
+inline bool anyPixelOfColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 6)
+{
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (const auto pixel = image.getPixelAt (x, y); pixel.getAlpha() > 200 && rgbDistance (pixel, colour) <= tolerance)
+                return true;
+    return false;
+}
+
 inline bool isFullyTransparent (const juce::Image& image)
 {
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-                return false;
-
-    return true;
+    return ! anyPixelDrawn (image, image.getBounds());
 }
 } // namespace kv::test

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/ScopedEnvironmentVariable.h"
 
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <juce_core/juce_core.h>
 
 namespace kv::test
 {
@@ -14,22 +12,8 @@ namespace kv::test
 class ScopedTemporaryHome
 {
 public:
-    ScopedTemporaryHome() : home (juce::File::createTempFile ("kestravo-home"))
-    {
-        home.createDirectory();
-        if (const char* previous = std::getenv (variable))
-            previousValue = previous;
-        setVariable (home.getFullPathName().toRawUTF8());
-    }
-
-    ~ScopedTemporaryHome()
-    {
-        if (previousValue)
-            setVariable (previousValue->c_str());
-        else
-            clearVariable();
-        home.deleteRecursively();
-    }
+    ScopedTemporaryHome() = default;
+    ~ScopedTemporaryHome() { home.deleteRecursively(); }
 
     ScopedTemporaryHome (const ScopedTemporaryHome&) = delete;
     ScopedTemporaryHome& operator= (const ScopedTemporaryHome&) = delete;
@@ -37,29 +21,20 @@ public:
     const juce::File& folder() const noexcept { return home; }
 
 private:
+    static juce::File createFolder()
+    {
+        auto folder = juce::File::createTempFile ("kestravo-home");
+        folder.createDirectory();
+        return folder;
+    }
+
 #if JUCE_WINDOWS
     static constexpr const char* variable = "APPDATA";
-    static void setVariable (const char* value)
-    {
-        _putenv_s (variable, value);
-    }
-    static void clearVariable()
-    {
-        _putenv_s (variable, "");
-    }
 #else
     static constexpr const char* variable = "HOME";
-    static void setVariable (const char* value)
-    {
-        ::setenv (variable, value, 1);
-    }
-    static void clearVariable()
-    {
-        ::unsetenv (variable);
-    }
 #endif
 
-    juce::File home;
-    std::optional<std::string> previousValue;
+    juce::File home = createFolder();
+    ScopedEnvironmentVariable setting { variable, home.getFullPathName().toStdString() };
 };
 } // namespace kv::test

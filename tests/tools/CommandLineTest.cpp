@@ -73,7 +73,8 @@ TEST (CommandLine, BadArgumentsAreRefusedWithTheCommandsUsage)
     };
 
     const Case cases[] = {
-        { "", "kestravo: which command? params, presets, fills, export-fill, analyse, render, gallery, snapshot, help", "Usage: kestravo [" },
+        { "", "kestravo: which command? params, presets, fills, export-fill, analyse, render, gallery, snapshot, help",
+          "Usage: kestravo [" },
         { "play", "kestravo: unknown command 'play'", "Usage: kestravo [" },
         { "--loud", "kestravo: unknown option --loud", "Usage: kestravo [" },
         { "help play", "kestravo help: unknown command 'play'", "Usage: kestravo help [COMMAND]" },

@@ -18,8 +18,10 @@ TEST (GalleryCommand, WritesOnePngPerControlIntoANewFolder)
     ASSERT_EQ (result.code, 0) << result.err;
 
     const auto written = folder.findChildFiles (juce::File::findFiles, false, "*.png");
-    EXPECT_GE (written.size(), 4);
-    for (const auto& name : { "toggle.png", "combo.png", "menu.png", "info-bar.png" })
+    EXPECT_EQ (written.size(), 12);
+    for (const auto& name :
+         { "knob-plain.png", "knob-time.png", "knob-percent.png", "knob-decibel.png", "knob-frequency.png", "knob-range-percent.png",
+           "knob-bipolar-percent.png", "slider.png", "toggle.png", "combo.png", "menu.png", "info-bar.png" })
     {
         const auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (name));
         ASSERT_TRUE (image.isValid()) << name;

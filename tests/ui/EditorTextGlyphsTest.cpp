@@ -1,3 +1,7 @@
+#include "phrase/FillArchetypes.h"
+#include "ui/EditorControls.h"
+#include "ui/EditorLayout.h"
+#include "ui/FillKeybed.h"
 #include "ui/HelpTexts.h"
 #include "ui/kit/VellumarkFonts.h"
 
@@ -142,15 +146,19 @@ std::vector<juce::String> otherEditorTexts()
         "PIT DEC TON LVL ATK PAN TIM SKN",
         "FILLS #0042 01 12",
         "SAVE DEL YES NO (no preset) * DELETE  \"ROCK / STADIUM\"  ? --- F01 U01 F100",
-        juce::String::fromUTF8 ("LOW タムを鳴らします。"),
-        juce::String::fromUTF8 ("MID タムを鳴らします。"),
-        juce::String::fromUTF8 ("HIGH タムを鳴らします。"),
-        juce::String::fromUTF8 ("フィル 12 を鳴らします。DAW へドラッグすると MIDI で書き出せます。"),
     };
 
-    const char* pitchClasses[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    for (const auto* pitchClass : pitchClasses)
-        texts.push_back (juce::String (pitchClass) + "-1" + juce::String::fromUTF8 ("：割り当てなし。"));
+    // The phrase name box names the playing fill.
+    for (const auto& archetype : kv::fillArchetypes)
+        texts.push_back (archetype.name);
+
+    // Every key text of every phrase zone.
+    for (int zone = 0; zone < 5; ++zone)
+    {
+        const kv::FillKeybed keybed (kv::editorBoundsOf ("keybed"), kv::zoneBaseForChoice (zone));
+        for (const auto& key : keybed.getKeys())
+            texts.push_back (keybed.keyText (key.note));
+    }
 
     return texts;
 }
@@ -160,6 +168,15 @@ std::vector<juce::String> everySansText()
     auto texts = otherEditorTexts();
     for (const auto& row : kv::helpTextRows())
         texts.push_back (juce::String::fromUTF8 (row.text.data(), (int) row.text.size()));
+    // The editor's control tables: knob captions, button and toggle texts, slider labels.
+    for (const auto& row : kv::knobCellRows())
+        texts.push_back (row.caption);
+    for (const auto& row : kv::toggleRows())
+        texts.push_back (row.text);
+    for (const auto& row : kv::textButtonRows())
+        texts.push_back (row.text);
+    for (const auto& row : kv::labelledSliderRows())
+        texts.push_back (row.label);
     return texts;
 }
 

@@ -7,7 +7,7 @@
 #include "ui/kit/KvLabelledSlider.h"
 #include "ui/kit/VellumarkPalette.h"
 
-#include "support/ComponentPainting.h"
+#include "support/ImageProbe.h"
 #include "support/MouseEvents.h"
 #include "support/PendingMessages.h"
 #include "support/ScopedTemporaryHome.h"
@@ -190,7 +190,7 @@ TEST_F (KvEditorTest, SoloRegionsToggleTheirBits)
     EXPECT_EQ (mask.load(), 16 | 64);
 
     // A set region is drawn lit.
-    const auto image = kv::test::paintComponent (editor());
+    const auto image = kv::test::paintIntoImage (editor());
     const auto sampleSolo = kv::editorBoundsOf ("sampleSolo");
     EXPECT_TRUE (kv::test::closeTo (image.getPixelAt (sampleSolo.getX() + 4, sampleSolo.getCentreY()), juce::Colour (0xffffe040u)));
     const auto tomSolo = kv::editorBoundsOf ("tom2Solo");
@@ -234,7 +234,7 @@ TEST_F (KvEditorTest, BackgroundShowsPanelsTitlesAndTomLights)
     link.sampleCounter.store (1000);
     link.hitStampFor (36)->store (1000);
 
-    const auto image = kv::test::paintComponent (editor());
+    const auto image = kv::test::paintIntoImage (editor());
     EXPECT_EQ (image.getPixelAt (600, 90), vellumark::palette::panelFill); // inside the TOMS panel
     EXPECT_EQ (image.getPixelAt (12, 80), vellumark::palette::panelOutline);
     EXPECT_EQ (image.getPixelAt (448, 560), vellumark::palette::panelOutline); // the COMMON divider
@@ -242,6 +242,22 @@ TEST_F (KvEditorTest, BackgroundShowsPanelsTitlesAndTomLights)
     const auto led2 = kv::editorBoundsOf ("tom2Led").getCentre();
     EXPECT_TRUE (kv::test::closeTo (image.getPixelAt (led1.x, led1.y), vellumark::palette::tom1Colour));
     EXPECT_EQ (image.getPixelAt (led2.x, led2.y), vellumark::palette::panelFill);
+}
+
+TEST_F (KvEditorTest, NoTransportDimsTheRepeatModeBoxUntilTheHostPlays)
+{
+    const auto box = kv::editorBoundsOf ("repeatMode");
+    const auto probe = juce::Point<int> (box.getX() + 4, box.getCentreY());
+    auto& running = processor.getEditorLink().transportRunning;
+
+    running.store (false);
+    const auto stopped = kv::test::paintIntoImage (editor()).getPixelAt (probe.x, probe.y);
+    running.store (true);
+    editor().refreshDynamicRegions();
+    const auto playing = kv::test::paintIntoImage (editor()).getPixelAt (probe.x, probe.y);
+
+    EXPECT_TRUE (kv::test::closeTo (playing, vellumark::palette::comboFillColour));
+    EXPECT_LT (stopped.getBrightness(), playing.getBrightness() * 0.5f);
 }
 
 TEST_F (KvEditorTest, OpeningAndClosingLeavesTheProcessorRunning)

@@ -1,7 +1,7 @@
 #include "tools/cli/GalleryCommand.h"
 
-#include "common/SafeFileWrite.h"
 #include "tools/cli/ConsoleOutput.h"
+#include "tools/cli/PngFile.h"
 #include "ui/KitGallery.h"
 
 #include <CLI/CLI.hpp>
@@ -27,12 +27,7 @@ int writeGallery (const GalleryArguments& args)
     for (const auto& plate : drawKitGallery())
     {
         const auto file = folder.getChildFile (plate.fileName);
-        const bool written = writeFileSafely (file,
-                                              [&] (juce::OutputStream& out)
-                                              {
-            juce::PNGImageFormat png;
-            return png.writeImageToStream (plate.image, out);
-        });
+        const bool written = writePngFile (file, plate.image);
         if (! written)
         {
             printError ("cannot write " + file.getFullPathName());

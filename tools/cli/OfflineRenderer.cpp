@@ -93,6 +93,84 @@ bool busIsUsable (juce::AudioProcessor& processor, int bus)
     const auto* output = processor.getBus (false, bus);
     return output != nullptr && output->isEnabled() && output->getNumberOfChannels() == 2;
 }
+
+// Plays a timeline through a processor block by block, as a host does: prepared, with the
+// simulated transport, MIDI placed at its sample and the message thread's work between blocks.
+class BlockPlayer
+{
+public:
+    BlockPlayer (juce::AudioProcessor& processorToUse, const MidiTimeline& timelineToUse, const RenderOptions& options,
+                 const std::function<void()>& messageThreadWorkToUse)
+        : processor (processorToUse),
+          timeline (timelineToUse),
+          rate (options.sampleRate),
+          block (options.blockSize),
+          playHead (timelineToUse, options.transportRunning),
+          messageThreadWork (messageThreadWorkToUse)
+    {
+        processor.setNonRealtime (true);
+        processor.setRateAndBufferSizeDetails (rate, block);
+        processor.prepareToPlay (rate, block);
+
+        processor.setPlayHead (&playHead);
+        if (messageThreadWork)
+            messageThreadWork();
+
+        latency = juce::jmax (0, processor.getLatencySamples());
+        // Before the song's start a lagged position is negative, as in the host's pre-roll.
+        positionLag = options.hostPosition == HostPosition::lagged ? latency : 0;
+        buffer.setSize (processor.getTotalNumOutputChannels(), block);
+    }
+
+    ~BlockPlayer() { processor.setPlayHead (nullptr); }
+
+    // A host compensates the reported latency by playing the input that much earlier.
+    int getLatency() const noexcept { return latency; }
+
+    // Plays `totalSamples`, handing each block's output and start to `onBlock`; stops early when
+    // it returns false.
+    bool play (juce::int64 totalSamples, const std::function<bool (juce::AudioBuffer<float>& view, juce::int64 start)>& onBlock)
+    {
+        juce::MidiBuffer midi;
+        const auto& events = timeline.events();
+        size_t nextEvent = 0;
+
+        for (juce::int64 start = 0; start < totalSamples; start += block)
+        {
+            const int n = (int) juce::jmin ((juce::int64) block, totalSamples - start);
+            midi.clear();
+            while (nextEvent < events.size())
+            {
+                const auto at = (juce::int64) std::llround (events[nextEvent].seconds * rate);
+                if (at >= start + n)
+                    break;
+                midi.addEvent (events[nextEvent].message, (int) juce::jmax ((juce::int64) 0, at - start));
+                ++nextEvent;
+            }
+
+            playHead.moveTo ((double) (start - positionLag) / rate, start - positionLag);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);
+            processor.processBlock (view, midi);
+            if (messageThreadWork)
+                messageThreadWork();
+
+            if (onBlock && ! onBlock (view, start))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    juce::AudioProcessor& processor;
+    const MidiTimeline& timeline;
+    const double rate;
+    const int block;
+    RenderPlayHead playHead;
+    std::function<void()> messageThreadWork;
+    int latency = 0;
+    juce::int64 positionLag = 0;
+    juce::AudioBuffer<float> buffer;
+};
 } // namespace
 
 RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline& timeline, const RenderOptions& options,
@@ -108,21 +186,11 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
     }
 
     const double rate = options.sampleRate;
-    const int block = options.blockSize;
-    processor.setNonRealtime (true);
-    processor.setRateAndBufferSizeDetails (rate, block);
-    processor.prepareToPlay (rate, block);
-
-    RenderPlayHead playHead (timeline, options.transportRunning);
-    processor.setPlayHead (&playHead);
-    if (messageThreadWork)
-        messageThreadWork();
+    BlockPlayer player (processor, timeline, options, messageThreadWork);
 
     // A host compensates the reported latency; so does this one, by dropping that many samples
     // from the front and rendering as many more at the end.
-    const int latency = juce::jmax (0, processor.getLatencySamples());
-    // Before the song's start a lagged position is negative, as in the host's pre-roll.
-    const juce::int64 positionLag = options.hostPosition == HostPosition::lagged ? latency : 0;
+    const int latency = player.getLatency();
     const auto renderedLength = (juce::int64) std::ceil ((timeline.lengthSeconds() + options.tailSeconds) * rate);
     const auto totalSamples = renderedLength + latency;
 
@@ -137,35 +205,15 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
                                      options.bitsPerSample, result.error))
                 return result;
 
-    juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), block);
-    juce::MidiBuffer midi;
-    const auto& events = timeline.events();
-    size_t nextEvent = 0;
-
-    for (juce::int64 start = 0; start < totalSamples; start += block)
-    {
-        const int n = (int) juce::jmin ((juce::int64) block, totalSamples - start);
-        midi.clear();
-        while (nextEvent < events.size())
-        {
-            const auto at = (juce::int64) std::llround (events[nextEvent].seconds * rate);
-            if (at >= start + n)
-                break;
-            midi.addEvent (events[nextEvent].message, (int) juce::jmax ((juce::int64) 0, at - start));
-            ++nextEvent;
-        }
-
-        playHead.moveTo ((double) (start - positionLag) / rate, start - positionLag);
-        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);
-        processor.processBlock (view, midi);
-        if (messageThreadWork)
-            messageThreadWork();
-
+    const bool played = player.play (totalSamples,
+                                     [&] (juce::AudioBuffer<float>& view, juce::int64 start)
+                                     {
+        const int n = view.getNumSamples();
         // Skip what lies inside the latency; write the rest.
         const int skip = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, (juce::int64) latency - start);
         const int keep = n - skip;
         if (keep <= 0)
-            continue;
+            return true;
 
         const float* mainChannelsData[2] = { view.getReadPointer (0, skip), view.getReadPointer (juce::jmin (1, mainChannels - 1), skip) };
         for (int c = 0; c < mainChannels; ++c)
@@ -188,15 +236,17 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
         if (! written)
         {
             result.error = "writing the output failed (disk full?)";
-            return result;
+            return false;
         }
 
         if (progress)
             progress ((double) (start + n) / (double) totalSamples);
-    }
+        return true;
+    });
+    if (! played)
+        return result;
 
     processor.releaseResources();
-    processor.setPlayHead (nullptr);
 
     if (! mainFile.commit())
     {
@@ -220,5 +270,13 @@ RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline
     result.seconds = (double) renderedLength / rate;
     result.ok = true;
     return result;
+}
+
+bool playTimelineUntil (juce::AudioProcessor& processor, const MidiTimeline& timeline, const RenderOptions& options, double seconds,
+                        const std::function<void()>& messageThreadWork)
+{
+    BlockPlayer player (processor, timeline, options, messageThreadWork);
+    const auto totalSamples = (juce::int64) std::ceil (juce::jmax (0.0, seconds) * options.sampleRate) + player.getLatency();
+    return player.play (totalSamples, {});
 }
 } // namespace kv::cli

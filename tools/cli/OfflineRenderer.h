@@ -46,4 +46,9 @@ struct RenderResult
 RenderResult renderTimeline (juce::AudioProcessor& processor, const MidiTimeline& timeline, const RenderOptions& options,
                              const std::function<void (double fraction)>& progress = {},
                              const std::function<void()>& messageThreadWork = {});
+
+// Plays the timeline up to `seconds` (its output heard, as the host hears it, at that time) and
+// leaves the processor prepared, in the state the last block left it: what the editor shows then.
+bool playTimelineUntil (juce::AudioProcessor& processor, const MidiTimeline& timeline, const RenderOptions& options, double seconds,
+                        const std::function<void()>& messageThreadWork = {});
 } // namespace kv::cli

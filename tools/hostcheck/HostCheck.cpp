@@ -1,9 +1,13 @@
 // Loads the built VST3 bundle through the framework's VST3 hosting code, the way a DAW does, and
 // checks what a host sees: identity, parameters, programs, buses, layout rules, MIDI, latency,
-// processing and state. Prints every finding; exits non-zero when any check fails.
+// processing and state. With --editor it opens the plug-in's window instead, as a DAW does, and
+// checks that (it needs a display). Prints every finding; exits non-zero when any check fails.
 
+#include "EditorWindowCheck.h"
+#include "Findings.h"
+#include "MessagePump.h"
+#include "RandomBlocks.h"
 #include "common/ParameterTable.h"
-#include "common/Toms.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -13,39 +17,11 @@
 #include <pluginterfaces/vst/ivstunits.h>
 #include <random>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-class Findings
-{
-public:
-    void check (bool ok, const juce::String& what)
-    {
-        std::cout << (ok ? "PASS  " : "FAIL  ") << what << '\n';
-        if (! ok)
-            ++failures;
-    }
-
-    template <typename A, typename B>
-    void equal (const A& actual, const B& expected, const juce::String& what)
-    {
-        const bool ok = actual == expected;
-        check (ok, what + (ok ? juce::String() : " (got '" + toText (actual) + "', expected '" + toText (expected) + "')"));
-    }
-
-    int failures = 0;
-
-private:
-    template <typename T>
-    static juce::String toText (const T& value)
-    {
-        return juce::String (value);
-    }
-};
+using kv::hostcheck::Findings;
+using kv::hostcheck::processBlocks;
+using kv::hostcheck::pumpMessages;
 
 constexpr const char* expectedCategory = "Instrument|Instrument|Drums";
 constexpr int expectedParameterCount = kv::numParams;
@@ -54,17 +30,6 @@ constexpr int expectedParameterCount = kv::numParams;
 juce::String vst3IdFor (const char* id)
 {
     return juce::String ((juce::uint32) (juce::String (id).hashCode() & 0x7fffffff));
-}
-
-// Runs the host's message loop for a while, so that what the plug-in posts to its host (a latency
-// change, for one) arrives. The framework's modal loops are off in this build, so the pending
-// messages are dispatched one by one through its message-queue primitive.
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
 }
 
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const char* id)
@@ -242,42 +207,6 @@ bool waitForLatency (juce::AudioPluginInstance& plugin, int expected)
     return plugin.getLatencySamples() == expected;
 }
 
-void processBlocks (juce::AudioPluginInstance& plugin, int numBlocks, int maxBlock, std::mt19937& random, bool& finite)
-{
-    juce::AudioBuffer<float> buffer (plugin.getTotalNumOutputChannels(), maxBlock);
-    juce::MidiBuffer midi;
-    std::uniform_int_distribution<int> sizes (0, maxBlock);
-    std::uniform_int_distribution<int> byte (0, 127);
-    std::uniform_int_distribution<int> kinds (0, 9);
-
-    for (int block = 0; block < numBlocks; ++block)
-    {
-        const int n = sizes (random);
-        midi.clear();
-        const int numEvents = kinds (random) < 3 ? kinds (random) : 0;
-        for (int e = 0; e < numEvents && n > 0; ++e)
-        {
-            const int offset = std::uniform_int_distribution<int> (0, n - 1) (random);
-            const int note = kinds (random) < 6 ? kv::tomNotes[(size_t) (byte (random) % kv::numToms)] : byte (random);
-            const int channel = 1 + byte (random) % 16;
-            switch (kinds (random) % 4)
-            {
-                case 0: midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) byte (random)), offset); break;
-                case 1: midi.addEvent (juce::MidiMessage::noteOff (channel, note), offset); break;
-                case 2: midi.addEvent (juce::MidiMessage::controllerEvent (channel, byte (random), byte (random)), offset); break;
-                default: midi.addEvent (juce::MidiMessage::pitchWheel (channel, byte (random) * 128), offset); break;
-            }
-        }
-
-        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);
-        plugin.processBlock (view, midi);
-
-        for (int c = 0; c < view.getNumChannels(); ++c)
-            for (int i = 0; i < n; ++i)
-                finite = finite && std::isfinite (view.getSample (c, i));
-    }
-}
-
 void checkLatencyAndProcessing (Findings& f, juce::AudioPluginInstance& plugin)
 {
     f.check (plugin.acceptsMidi(), "accepts MIDI input");
@@ -374,13 +303,14 @@ int main (int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI framework;
 
-    if (argc != 2)
+    const bool editorOnly = argc == 3 && juce::String (argv[1]) == "--editor";
+    if (argc != 2 && ! editorOnly)
     {
-        std::cerr << "usage: kestravo-hostcheck PATH/TO/KESTRAVO.vst3\n";
+        std::cerr << "usage: kestravo-hostcheck [--editor] PATH/TO/KESTRAVO.vst3\n";
         return 2;
     }
 
-    const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[argc - 1]));
     Findings f;
     f.check (bundle.exists(), "bundle exists: " + bundle.getFullPathName());
     if (! bundle.exists())
@@ -393,9 +323,17 @@ int main (int argc, char* argv[])
     if (types.isEmpty())
         return 1;
 
-    checkIdentity (f, *types[0]);
-
+    if (editorOnly)
     {
+        if (auto plugin = createInstance (format, *types[0]))
+            kv::hostcheck::checkEditorWindow (f, *plugin);
+        else
+            return 1;
+    }
+    else
+    {
+        checkIdentity (f, *types[0]);
+
         auto plugin = createInstance (format, *types[0]);
         auto second = createInstance (format, *types[0]);
         if (plugin == nullptr || second == nullptr)

@@ -1,7 +1,7 @@
 #include "ui/kit/InfoBar.h"
 #include "ui/kit/VellumarkFonts.h"
 
-#include "support/ComponentPainting.h"
+#include "support/ImageProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST (InfoBar, OverrideBeatsHoveredNameBeatsTitle)
     auto bar = makeBar();
     bar.setSize (400, 36);
     vellumark::loadEmbeddedTypefaces();
-    kv::test::paintComponent (bar);
+    kv::test::paintIntoImage (bar);
     EXPECT_EQ (bar.getDisplayText(), title);
 
     struct Step
@@ -64,7 +64,7 @@ TEST (InfoBar, LongTextWrapsOntoTwoLinesInsideItsBox)
     InfoBar bar ([] (const juce::String&) { return juce::String(); }, [] { return juce::String::repeatedString ("KESTRAVO ", 20).trim(); });
     bar.setFont (vellumark::makeSansFont (13.5f));
     bar.setSize (600, 36);
-    const auto image = kv::test::paintComponent (bar);
+    const auto image = kv::test::paintIntoImage (bar);
 
     using kv::test::anyPixelDrawn;
     EXPECT_TRUE (anyPixelDrawn (image, { 8, 15, 6, 6 })); // the status dot

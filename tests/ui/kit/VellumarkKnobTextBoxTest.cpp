@@ -2,39 +2,22 @@
 #include "ui/kit/VellumarkFonts.h"
 #include "ui/kit/VellumarkPalette.h"
 
+#include "support/MouseEvents.h"
 #include "support/PendingMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 namespace
 {
 using kv::test::dispatchPendingMessages;
+using kv::test::mouseEventOn;
 using vellumark::KnobValueStyle;
 using vellumark::KvKnobCell;
 using vellumark::VellumarkKnob;
-
-juce::MouseEvent mouseEventOn (juce::Component& component, int numberOfClicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> where { 1.0f, 1.0f };
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             where,
-             {},
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             now,
-             where,
-             now,
-             numberOfClicks,
-             false };
-}
 
 // Two cells side by side in a panel, as in the editor: a tune knob (60 ... 400 Hz, at 98 Hz) and a
 // decay knob. The panel is not on screen, so nothing takes the keyboard focus.
@@ -61,7 +44,7 @@ protected:
 
     juce::TextEditor& openTextBox (VellumarkKnob& knob)
     {
-        knob.mouseDoubleClick (mouseEventOn (knob, 2));
+        knob.mouseDoubleClick (mouseEventOn (knob, { 1.0f, 1.0f }, 2));
         EXPECT_TRUE (knob.isEditingValue());
         auto* box = knob.getValueEditor();
         if (box == nullptr)
@@ -209,12 +192,12 @@ TEST_F (KnobTextBox, ClickingAnotherKnobCommitsAndClickingTheBoxDoesNot)
 TEST_F (KnobTextBox, DisabledOrParentlessKnobsOpenNoBox)
 {
     panel.setEnabled (false);
-    tuneKnob().mouseDoubleClick (mouseEventOn (tuneKnob(), 2));
+    tuneKnob().mouseDoubleClick (mouseEventOn (tuneKnob(), { 1.0f, 1.0f }, 2));
     EXPECT_FALSE (tuneKnob().isEditingValue());
     panel.setEnabled (true);
 
     VellumarkKnob loose;
-    loose.mouseDoubleClick (mouseEventOn (loose, 2));
+    loose.mouseDoubleClick (mouseEventOn (loose, { 1.0f, 1.0f }, 2));
     EXPECT_FALSE (loose.isEditingValue());
     EXPECT_EQ (loose.getValueEditor(), nullptr);
 }
@@ -232,5 +215,31 @@ TEST_F (KnobTextBox, DestroyingAnEditingKnobTakesItsBoxAlong)
     cell.reset();
     dispatchPendingMessages();
     EXPECT_EQ (watched.getComponent(), nullptr);
+}
+
+// Without the monospaced face the box and the dial use a default font of their own height rather
+// than asking the system for the face by name.
+TEST_F (KnobTextBox, WithoutTheMonospacedFaceTextsUseADefaultFont)
+{
+    struct WithoutMonospacedFace
+    {
+        WithoutMonospacedFace()
+        {
+            static const std::array<std::byte, 64> unreadable {};
+            vellumark::loadTypefacesFrom (vellumark::embeddedSansFontData(), unreadable);
+        }
+        ~WithoutMonospacedFace() { vellumark::loadEmbeddedTypefaces(); }
+    } const withoutMonospacedFace;
+
+    auto& box = openTextBox (tuneKnob());
+    EXPECT_EQ (box.getFont().getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_FLOAT_EQ (box.getFont().getHeight(), 12.0f);
+
+    juce::Image image (juce::Image::ARGB, 80, 80, true);
+    juce::Graphics g (image);
+    tuneKnob().paintEntireComponent (g, false); // the dial still draws
+    EXPECT_NE (image.getPixelAt (40, 40).getAlpha(), 0);
+
+    tuneKnob().closeValueEditor (false);
 }
 } // namespace

@@ -2,7 +2,7 @@
 #include "ui/kit/VellumarkLookAndFeel.h"
 #include "ui/kit/VellumarkPalette.h"
 
-#include "support/ComponentPainting.h"
+#include "support/ImageProbe.h"
 
 #include <gtest/gtest.h>
 
