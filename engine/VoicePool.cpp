@@ -50,6 +50,7 @@ void VoicePool::prepare (double sampleRate)
 
     std::for_each (main.begin(), main.end(), clear);
     std::for_each (fade.begin(), fade.end(), clear);
+    mostSounding = 0;
 }
 
 int VoicePool::chooseMainVoice (int tom) const noexcept
@@ -85,12 +86,14 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
         faded.voice = slot.voice;
         faded.voice.beginFade();
         ++faded.version;
+        ++mostSounding;
         faded.tom = slot.tom;
         faded.sample = slot.sample;
     }
 
     slot.voice.start (readVoiceSettings (params, tom, soloMask), hit.params, view);
     ++slot.version;
+    ++mostSounding;
     slot.tom = tom;
 
     for (size_t d = 0; d < numDeviations; ++d)
@@ -109,13 +112,16 @@ int VoicePool::render (int start, int length, float* const* tomScratch, float* c
     // A group of lanes costs about as much as a quarter of its width in voices rendered one by one,
     // so a few voices (or none) render faster on their own. Where the best instruction set holds a
     // single float, lanes would be the scalar path again.
-    if (getVoiceRendering() == VoiceRendering::lanes)
+    if (getVoiceRendering() == VoiceRendering::lanes && mostSounding > 1)
     {
         const int width = activeLaneWidth();
-        const auto sounding = [] (const Slot& s) { return isTom (s.tom) && s.voice.isActive(); };
-        const auto voices = std::count_if (main.begin(), main.end(), sounding) + std::count_if (fade.begin(), fade.end(), sounding);
-        if (width > 1 && voices > width / 4)
-            return renderInLanes (start, length, tomScratch, send);
+        if (width > 1 && mostSounding > width / 4)
+        {
+            const auto sounding = [] (const Slot& s) { return isTom (s.tom) && s.voice.isActive(); };
+            const auto voices = std::count_if (main.begin(), main.end(), sounding) + std::count_if (fade.begin(), fade.end(), sounding);
+            if (voices > width / 4)
+                return renderInLanes (start, length, tomScratch, send);
+        }
     }
     return renderScalar (start, length, tomScratch, send);
 }
@@ -124,6 +130,10 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
 {
     // Main voices first, then fade voices, each in index order: the order in which the scalar path
     // adds them into the channels.
+    if (! lanesHoldVoices)
+        laneSlots.fill (nullptr);
+    lanesHoldVoices = true;
+
     int rendered = 0;
     int numLanes = 0;
     const auto lend = [&] (Slot& slot, bool sends)
@@ -157,10 +167,12 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
     // The lanes past the last voice were cleared.
     std::fill (laneSlots.begin() + numLanes, laneSlots.end(), nullptr);
 
-    const auto release = [] (Slot& slot)
+    mostSounding = 0;
+    const auto release = [this] (Slot& slot)
     {
         if (isTom (slot.tom) && ! slot.voice.isActive())
             slot.tom = freeVoice;
+        mostSounding += isTom (slot.tom) ? 1 : 0;
     };
     std::for_each (main.begin(), main.end(), release);
     std::for_each (fade.begin(), fade.end(), release);
@@ -170,9 +182,10 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
 int VoicePool::renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept
 {
     // The voices move on without the lanes.
-    laneSlots.fill (nullptr);
+    lanesHoldVoices = false;
 
     int rendered = 0;
+    int sounding = 0;
     for (auto& slot : main)
     {
         if (! isTom (slot.tom))
@@ -183,6 +196,8 @@ int VoicePool::renderScalar (int start, int length, float* const* tomScratch, fl
         ++rendered;
         if (! slot.voice.isActive())
             slot.tom = freeVoice;
+        else
+            ++sounding;
     }
 
     for (auto& slot : fade)
@@ -195,7 +210,10 @@ int VoicePool::renderScalar (int start, int length, float* const* tomScratch, fl
         ++rendered;
         if (! slot.voice.isActive())
             slot.tom = freeVoice;
+        else
+            ++sounding;
     }
+    mostSounding = sounding;
     return rendered;
 }
 

@@ -73,5 +73,9 @@ private:
     std::unique_ptr<VoiceLaneBank> lanes;
     std::array<Slot*, numMainVoices + numFadeVoices> laneSlots {};
     std::array<uint32_t, numMainVoices + numFadeVoices> laneVersions {};
+    bool lanesHoldVoices = false; // false once the voices have rendered without the lanes
+
+    // At least as many as the voices sounding: counted by every range rendered, raised by every start.
+    int mostSounding = 0;
 };
 } // namespace kv
