@@ -1,26 +1,33 @@
 // The lane renderer is compiled once per instruction set (the file includes itself through the
 // SIMD library's target loop) and the best one the processor runs is chosen on the first call.
+// Built without the library (KESTRAVO_SIMD_LANES off), the pool renders every voice scalar.
 
-#undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "engine/VoiceLanes.cpp"
 #include "engine/VoiceLanes.h"
 
 #include <algorithm>
 #include <cstring>
+
+// clang-format off
+#if KESTRAVO_SIMD_LANES
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/VoiceLanes.cpp"
 #include <hwy/foreach_target.h> // must come before highway.h
 #include <hwy/highway.h>
+#endif
+// clang-format on
 
+#if KESTRAVO_SIMD_LANES
 HWY_BEFORE_NAMESPACE();
 namespace kv::HWY_NAMESPACE
 {
-#if HWY_TARGET == HWY_SCALAR
+ #if HWY_TARGET == HWY_SCALAR
 // One lane is one voice at a time: the pool renders with the scalar voice instead.
 void RenderLanes (VoiceLaneBank&, int, int) {}
 int LaneWidth()
 {
     return 1;
 }
-#else
+ #else
 namespace hn = hwy::HWY_NAMESPACE;
 
 // Every step below is the scalar voice's own arithmetic in the same order (no fused
@@ -149,9 +156,9 @@ struct FilterLanes
 HWY_INLINE VU64 multiplyLow (VU64 a, uint64_t c) noexcept
 {
     const DU64 d64;
- #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+  #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
     return hn::Mul (a, hn::Set (d64, c));
- #endif
+  #endif
     const DU32 d32;
     const auto cLow = hn::BitCast (d32, hn::Set (d64, c));
     const auto cHigh = hn::BitCast (d32, hn::Set (d64, c >> 32));
@@ -780,7 +787,7 @@ int LaneWidth()
 {
     return (int) hn::Lanes (DF());
 }
-#endif
+ #endif
 
 const char* LaneTargetName()
 {
@@ -788,8 +795,9 @@ const char* LaneTargetName()
 }
 } // namespace kv::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
+#endif // KESTRAVO_SIMD_LANES
 
-#if HWY_ONCE
+#if ! KESTRAVO_SIMD_LANES || HWY_ONCE
  #include "engine/NoiseSource.h"
  #include "engine/OnePole.h"
  #include "engine/PitchGlide.h"
@@ -801,10 +809,6 @@ HWY_AFTER_NAMESPACE();
 
 namespace kv
 {
-HWY_EXPORT (RenderLanes);
-HWY_EXPORT (LaneWidth);
-HWY_EXPORT (LaneTargetName);
-
 namespace
 {
 std::atomic<VoiceRendering> chosenRendering { VoiceRendering::lanes };
@@ -824,6 +828,11 @@ VoiceRendering getVoiceRendering() noexcept
 {
     return chosenRendering.load (std::memory_order_relaxed);
 }
+
+ #if KESTRAVO_SIMD_LANES
+HWY_EXPORT (RenderLanes);
+HWY_EXPORT (LaneWidth);
+HWY_EXPORT (LaneTargetName);
 
 std::vector<LaneTarget> supportedLaneTargets()
 {
@@ -863,6 +872,31 @@ void renderVoiceLanes (VoiceLaneBank& bank, int start, int length) noexcept
     if (bank.numLanes > 0 && length > 0)
         HWY_DYNAMIC_DISPATCH (RenderLanes) (bank, start, length);
 }
+ #else
+namespace
+{
+constexpr const char* scalarOnly = "scalar";
+}
+
+std::vector<LaneTarget> supportedLaneTargets()
+{
+    return { { 0, scalarOnly } };
+}
+
+void restrictLaneTarget (int64_t) {}
+
+const char* activeLaneTargetName() noexcept
+{
+    return scalarOnly;
+}
+
+int activeLaneWidth() noexcept
+{
+    return 1;
+}
+
+void renderVoiceLanes (VoiceLaneBank&, int, int) noexcept {}
+ #endif
 
 void VoiceLaneBank::load (int i, const TomVoice& v, float* leftOut, float* rightOut, float* sendOut) noexcept
 {
@@ -971,4 +1005,4 @@ void VoiceLaneBank::store (int i, TomVoice& v) const noexcept
         s.filters[(size_t) k].state = sampleFilter[k].state[i];
 }
 } // namespace kv
-#endif // HWY_ONCE
+#endif
