@@ -335,7 +335,8 @@ struct SampleReader
         const DI di;
         const auto soundingI = hn::RebindMask (di, sounding);
         const auto inside = hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
-        if (shared && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI))))
+        // (Lanes that have stopped read the first four frames: there must be four.)
+        if (shared && sharedFrames >= 4 && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI))))
         {
             readInside (index, sounding, left, right);
             return;

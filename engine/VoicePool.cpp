@@ -36,7 +36,11 @@ bool isTom (int tom) noexcept
 
 static_assert (numMainVoices + numFadeVoices <= VoiceLaneBank::capacity);
 
-VoicePool::VoicePool() : lanes (std::make_unique<VoiceLaneBank>()) {}
+VoicePool::VoicePool() : lanes (std::make_unique<VoiceLaneBank>())
+{
+    // The first call picks the instruction set for the process: here, rather than in a block.
+    activeLaneWidth();
+}
 
 void VoicePool::prepare (double sampleRate)
 {

@@ -293,12 +293,14 @@ struct Strike
 };
 
 // A busy two seconds: strikes at odd offsets on every tom, steals (so the fade voices run), the
-// sample layer reversed and transposed, through lowpass and highpass, and a second (mono) sample
-// loaded half way, so that voices reading different samples sound side by side.
+// sample layer reversed and transposed, through lowpass and highpass, a second (mono) sample
+// loaded half way, so that voices reading different samples sound side by side, and at last a
+// sample of three frames, over before its first run ends.
 std::vector<std::vector<float>> playBusyScene (PoolRig& f)
 {
     const auto stereo = ringingSample (2, 5000, 0.03f);
     const auto mono = ringingSample (1, 1500, 0.11f);
+    const auto tiny = ringingSample (2, 3, 0.5f);
     f.store.set (sampleDecay, 2000.0f);
 
     std::vector<Strike> strikes;
@@ -324,7 +326,7 @@ std::vector<std::vector<float>> playBusyScene (PoolRig& f)
             while (next < strikes.size() && strikes[next].at - blockStart == position)
             {
                 const auto& s = strikes[next++];
-                const auto& current = s.at < 48000 ? stereo : mono;
+                const auto& current = s.at < 48000 ? stereo : (s.at < 80000 ? mono : tiny);
                 f.sample = current;
                 f.view = SampleView::of (current.get());
                 f.store.set (sampleReverse, next % 4 == 0 ? 1.0f : 0.0f);
