@@ -1,6 +1,7 @@
 // Whole-instrument scenes through processBlock, as a host runs them. Each reports `realtime_x`:
 // seconds of audio rendered per second of CPU.
 
+#include "SceneRendering.h"
 #include "common/Toms.h"
 #include "plugin/KestravoAudioProcessor.h"
 
@@ -82,8 +83,9 @@ kv::SamplePtr makeSample()
     return sample;
 }
 
-void runScene (benchmark::State& state, Scene scene)
+void runScene (benchmark::State& state, Scene scene, kv::VoiceRendering rendering)
 {
+    const SceneRendering voices (state, rendering);
     const int blockSize = (int) state.range (0);
     KestravoAudioProcessor processor;
     configure (processor, scene);
@@ -114,26 +116,15 @@ void runScene (benchmark::State& state, Scene scene)
     }
     state.counters["realtime_x"] = benchmark::Counter (secondsRendered, benchmark::Counter::kIsRate);
 }
+
+template <Scene scene>
+void sceneOf (benchmark::State& state, kv::VoiceRendering rendering)
+{
+    runScene (state, scene, rendering);
+}
 } // namespace
 
-static void BM_ProcessorIdle (benchmark::State& s)
-{
-    runScene (s, Scene::idle);
-}
-static void BM_ProcessorOneStrikePerTom (benchmark::State& s)
-{
-    runScene (s, Scene::onePerTom);
-}
-static void BM_ProcessorFullPolyphony (benchmark::State& s)
-{
-    runScene (s, Scene::fullPolyphony);
-}
-static void BM_ProcessorWorstCase (benchmark::State& s)
-{
-    runScene (s, Scene::worstCase);
-}
-
-BENCHMARK (BM_ProcessorIdle)->Arg (64)->Arg (512);
-BENCHMARK (BM_ProcessorOneStrikePerTom)->Arg (64)->Arg (512);
-BENCHMARK (BM_ProcessorFullPolyphony)->Arg (64)->Arg (512);
-BENCHMARK (BM_ProcessorWorstCase)->Arg (64)->Arg (512);
+KESTRAVO_SCENE_TWINS (BM_ProcessorIdle, sceneOf<Scene::idle>);
+KESTRAVO_SCENE_TWINS (BM_ProcessorOneStrikePerTom, sceneOf<Scene::onePerTom>);
+KESTRAVO_SCENE_TWINS (BM_ProcessorFullPolyphony, sceneOf<Scene::fullPolyphony>);
+KESTRAVO_SCENE_TWINS (BM_ProcessorWorstCase, sceneOf<Scene::worstCase>);

@@ -1,3 +1,4 @@
+#include "SceneRendering.h"
 #include "common/EditorLink.h"
 #include "common/LoadedSample.h"
 #include "common/RawParameters.h"
@@ -91,8 +92,9 @@ void reportRealtime (benchmark::State& state, int blockSize)
     state.counters["realtime_x"] = benchmark::Counter (seconds, benchmark::Counter::kIsRate);
 }
 
-void VoicePool_Idle (benchmark::State& state)
+void idle (benchmark::State& state, kv::VoiceRendering rendering)
 {
+    const SceneRendering voices (state, rendering);
     const int blockSize = (int) state.range (0);
     PoolRig rig (false);
 
@@ -107,8 +109,9 @@ void VoicePool_Idle (benchmark::State& state)
 
 // One strike on each tom every 1.5 s, just longer than the longest default voice rings (1.44 s):
 // three voices, one per tom, sounding from strike to end.
-void VoicePool_OneStrikePerTom (benchmark::State& state)
+void oneStrikePerTom (benchmark::State& state, kv::VoiceRendering rendering)
 {
+    const SceneRendering voices (state, rendering);
     const int blockSize = (int) state.range (0);
     const int64_t restrikeEvery = (int64_t) (benchRate * 1.5);
     PoolRig rig (false);
@@ -128,8 +131,9 @@ void VoicePool_OneStrikePerTom (benchmark::State& state)
 
 // All 24 main voices ringing with every layer, and 8 of them stolen every 128 samples, so that
 // the 8 fade voices (3 ms each) are always busy too.
-void VoicePool_FullPolyphony (benchmark::State& state)
+void fullPolyphony (benchmark::State& state, kv::VoiceRendering rendering)
 {
+    const SceneRendering voices (state, rendering);
     const int blockSize = (int) state.range (0);
     constexpr int stealPeriod = 128;
     PoolRig rig (true);
@@ -158,6 +162,6 @@ void VoicePool_FullPolyphony (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (VoicePool_Idle)->Arg (64)->Arg (512);
-BENCHMARK (VoicePool_OneStrikePerTom)->Arg (64)->Arg (512);
-BENCHMARK (VoicePool_FullPolyphony)->Arg (64)->Arg (512);
+KESTRAVO_SCENE_TWINS (VoicePool_Idle, idle);
+KESTRAVO_SCENE_TWINS (VoicePool_OneStrikePerTom, oneStrikePerTom);
+KESTRAVO_SCENE_TWINS (VoicePool_FullPolyphony, fullPolyphony);

@@ -2,10 +2,15 @@
 
 namespace kv
 {
+struct VoiceLaneBank;
+
 // One-pole filter in topology-preserving form, lowpass or highpass.
 class OnePole
 {
 public:
+    // The lane renderer copies the running state in and out.
+    friend struct VoiceLaneBank;
+
     // Cutoffs above this fraction of the sample rate are held there, keeping the tangent finite.
     static constexpr double maxCutoffRatio = 0.49;
 

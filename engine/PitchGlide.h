@@ -2,6 +2,8 @@
 
 namespace kv
 {
+struct VoiceLaneBank;
+
 // The body's falling pitch: a frequency ratio of 2^(depth x exp(-t / time) / 12) that starts
 // `depth` semitones up and sinks back to 1 with time constant `time`.
 //
@@ -12,6 +14,9 @@ namespace kv
 class PitchGlide
 {
 public:
+    // The lane renderer copies the running state in and out.
+    friend struct VoiceLaneBank;
+
     void start (float depthSemitones, float timeSeconds, double sampleRate) noexcept;
 
     // Writes the ratios of the next n samples. Once a ratio has rounded to exactly 1 the glide is

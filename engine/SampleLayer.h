@@ -11,6 +11,8 @@
 
 namespace kv
 {
+struct VoiceLaneBank;
+
 // The voice's fourth layer: plays the user's sample on every strike, transposed with the tom,
 // through a one-knob tone filter and its own envelope, forwards or reversed. It reads frames
 // through the `SampleView` it was started with; whoever starts it keeps that sample alive (the
@@ -19,6 +21,9 @@ namespace kv
 class SampleLayer
 {
 public:
+    // The lane renderer copies the running state in and out.
+    friend struct VoiceLaneBank;
+
     struct Output
     {
         float left = 0.0f;

@@ -157,20 +157,21 @@ int TomVoice::Body::render (float* out, int n, float sampleRateF) noexcept
     envelope = env;
 
     // Phase increments: fixed once the glide is over, else from each sample's glide ratio.
+    // A float divided by the rate through a double-precision reciprocal rounds to the same float as
+    // the division itself (short of a one-in-billions tie), at a fraction of its cost; the settled
+    // increments are formed the same way, so that where a run starts never changes a sample.
+    const double reciprocalRate = 1.0 / (double) sampleRateF;
     std::array<float, maxRun> steps1, steps2;
     if (glide.isSettled())
     {
-        std::fill (steps1.begin(), steps1.begin() + count, baseFrequency / sampleRateF);
-        std::fill (steps2.begin(), steps2.begin() + count, baseFrequency * detuneRatio / sampleRateF);
+        std::fill (steps1.begin(), steps1.begin() + count, (float) ((double) baseFrequency * reciprocalRate));
+        std::fill (steps2.begin(), steps2.begin() + count, (float) ((double) (baseFrequency * detuneRatio) * reciprocalRate));
     }
     else
     {
         std::array<float, maxRun> ratios;
         glide.render (ratios.data(), count);
 
-        // A float divided by the rate through a double-precision reciprocal rounds to the same
-        // float as the division itself (short of a one-in-billions tie), at a fraction of its cost.
-        const double reciprocalRate = 1.0 / (double) sampleRateF;
         for (int i = 0; i < count; ++i)
         {
             const auto k = (size_t) i;

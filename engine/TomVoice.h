@@ -16,6 +16,8 @@
 
 namespace kv
 {
+struct VoiceLaneBank;
+
 // Where the skin and stick filters sit for a tone or snap setting (clamped to 0..1 first).
 double skinHighpassCutoff (float tone) noexcept;
 double skinLowpassCutoff (float tone) noexcept;
@@ -37,6 +39,9 @@ PanGains panGains (float pan) noexcept;
 class TomVoice
 {
 public:
+    // The lane renderer copies the running state in and out.
+    friend struct VoiceLaneBank;
+
     // Stolen voices fade out linearly over this time.
     static constexpr double fadeSeconds = 0.003;
 

@@ -2,11 +2,16 @@
 
 namespace kv
 {
+struct VoiceLaneBank;
+
 // A layer's amplitude: a linear attack to full level, then an exponential decay that reaches the
 // silence floor (-60 dB) over the decay time and ends once the level has dropped below -120 dB.
 class VoiceEnvelope
 {
 public:
+    // The lane renderer copies the running state in and out.
+    friend struct VoiceLaneBank;
+
     void start (float attackMs, float decayMs, double sampleRate) noexcept;
 
     // The gain for the next sample; 0 once done.

@@ -34,17 +34,27 @@ bool isTom (int tom) noexcept
 }
 } // namespace
 
+static_assert (numMainVoices + numFadeVoices <= VoiceLaneBank::capacity);
+
+VoicePool::VoicePool() : lanes (std::make_unique<VoiceLaneBank>())
+{
+    // The first call picks the instruction set for the process: here, rather than in a block.
+    activeLaneWidth();
+}
+
 void VoicePool::prepare (double sampleRate)
 {
     const auto clear = [sampleRate] (Slot& slot)
     {
         slot.voice.prepare (sampleRate);
+        ++slot.version;
         slot.tom = freeVoice;
         slot.sample.reset();
     };
 
     std::for_each (main.begin(), main.end(), clear);
     std::for_each (fade.begin(), fade.end(), clear);
+    mostSounding = 0;
 }
 
 int VoicePool::chooseMainVoice (int tom) const noexcept
@@ -79,11 +89,15 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
         auto& faded = fade[(size_t) chooseFadeVoice()];
         faded.voice = slot.voice;
         faded.voice.beginFade();
+        ++faded.version;
+        ++mostSounding;
         faded.tom = slot.tom;
         faded.sample = slot.sample;
     }
 
     slot.voice.start (readVoiceSettings (params, tom, soloMask), hit.params, view);
+    ++slot.version;
+    ++mostSounding;
     slot.tom = tom;
 
     for (size_t d = 0; d < numDeviations; ++d)
@@ -99,7 +113,83 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
 
 int VoicePool::render (int start, int length, float* const* tomScratch, float* const* send) noexcept
 {
+    // A group of lanes costs about as much as a quarter of its width in voices rendered one by one,
+    // so a few voices (or none) render faster on their own. Where the best instruction set holds a
+    // single float, lanes would be the scalar path again.
+    if (getVoiceRendering() == VoiceRendering::lanes && mostSounding > 1)
+    {
+        const int width = activeLaneWidth();
+        if (width > 1 && mostSounding > width / 4)
+        {
+            const auto sounding = [] (const Slot& s) { return isTom (s.tom) && s.voice.isActive(); };
+            const auto voices = std::count_if (main.begin(), main.end(), sounding) + std::count_if (fade.begin(), fade.end(), sounding);
+            if (voices > width / 4)
+                return renderInLanes (start, length, tomScratch, send);
+        }
+    }
+    return renderScalar (start, length, tomScratch, send);
+}
+
+int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, float* const* send) noexcept
+{
+    // Main voices first, then fade voices, each in index order: the order in which the scalar path
+    // adds them into the channels.
+    if (! lanesHoldVoices)
+        laneSlots.fill (nullptr);
+    lanesHoldVoices = true;
+
     int rendered = 0;
+    int numLanes = 0;
+    const auto lend = [&] (Slot& slot, bool sends)
+    {
+        if (! isTom (slot.tom))
+            return;
+        ++rendered;
+        if (! slot.voice.isActive())
+            return;
+        const auto t = (size_t) slot.tom;
+        const auto lane = (size_t) numLanes++;
+        float* sendTo = sends && send != nullptr ? send[t] : nullptr;
+        // A voice still in the lane it rendered in last time, unchanged since, is there already.
+        if (laneSlots[lane] == &slot && laneVersions[lane] == slot.version)
+            lanes->route ((int) lane, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+        else
+            lanes->load ((int) lane, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+        laneSlots[lane] = &slot;
+        laneVersions[lane] = slot.version;
+    };
+    for (auto& slot : main)
+        lend (slot, true);
+    for (auto& slot : fade)
+        lend (slot, false);
+
+    lanes->numLanes = numLanes;
+    renderVoiceLanes (*lanes, start, length);
+
+    for (int i = 0; i < numLanes; ++i)
+        lanes->store (i, laneSlots[(size_t) i]->voice);
+    // The lanes past the last voice were cleared.
+    std::fill (laneSlots.begin() + numLanes, laneSlots.end(), nullptr);
+
+    mostSounding = 0;
+    const auto release = [this] (Slot& slot)
+    {
+        if (isTom (slot.tom) && ! slot.voice.isActive())
+            slot.tom = freeVoice;
+        mostSounding += isTom (slot.tom) ? 1 : 0;
+    };
+    std::for_each (main.begin(), main.end(), release);
+    std::for_each (fade.begin(), fade.end(), release);
+    return rendered;
+}
+
+int VoicePool::renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept
+{
+    // The voices move on without the lanes.
+    lanesHoldVoices = false;
+
+    int rendered = 0;
+    int sounding = 0;
     for (auto& slot : main)
     {
         if (! isTom (slot.tom))
@@ -110,6 +200,8 @@ int VoicePool::render (int start, int length, float* const* tomScratch, float* c
         ++rendered;
         if (! slot.voice.isActive())
             slot.tom = freeVoice;
+        else
+            ++sounding;
     }
 
     for (auto& slot : fade)
@@ -122,7 +214,10 @@ int VoicePool::render (int start, int length, float* const* tomScratch, float* c
         ++rendered;
         if (! slot.voice.isActive())
             slot.tom = freeVoice;
+        else
+            ++sounding;
     }
+    mostSounding = sounding;
     return rendered;
 }
 

@@ -6,8 +6,10 @@
 #include "engine/Hit.h"
 #include "engine/SampleView.h"
 #include "engine/TomVoice.h"
+#include "engine/VoiceLanes.h"
 
 #include <array>
+#include <memory>
 
 namespace kv
 {
@@ -19,6 +21,8 @@ class VoicePool
 {
 public:
     static constexpr int freeVoice = -1;
+
+    VoicePool();
 
     // Gives every voice the rate, clears its running state, marks every voice free and lets go of
     // the samples the voices held.
@@ -52,13 +56,26 @@ private:
     {
         TomVoice voice;
         int tom = freeVoice;
-        SamplePtr sample; // keeps the sample the voice reads alive
+        SamplePtr sample;     // keeps the sample the voice reads alive
+        uint32_t version = 0; // changes whenever the voice changes outside the lanes
     };
 
+    int renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept;
+    int renderInLanes (int start, int length, float* const* tomScratch, float* const* send) noexcept;
     int chooseMainVoice (int tom) const noexcept;
     int chooseFadeVoice() const noexcept;
 
     std::array<Slot, numMainVoices> main;
     std::array<Slot, numFadeVoices> fade;
+
+    // The sounding voices side by side while they render (see VoiceLanes.h), which slot each lane
+    // came from and in which version: a voice that keeps its lane is not copied in again.
+    std::unique_ptr<VoiceLaneBank> lanes;
+    std::array<Slot*, numMainVoices + numFadeVoices> laneSlots {};
+    std::array<uint32_t, numMainVoices + numFadeVoices> laneVersions {};
+    bool lanesHoldVoices = false; // false once the voices have rendered without the lanes
+
+    // At least as many as the voices sounding: counted by every range rendered, raised by every start.
+    int mostSounding = 0;
 };
 } // namespace kv

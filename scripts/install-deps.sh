@@ -14,6 +14,7 @@ packages=(
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libexpat1-dev
+  libhwy-dev
   xvfb xauth x11-utils
   dpkg-dev file
 )

@@ -2,6 +2,7 @@
 #include "ReferenceVoice.h"
 
 #include "engine/TomVoice.h"
+#include "engine/VoiceLanes.h"
 
 #include "support/SignalMeasure.h"
 
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
+#include <span>
 
 namespace kv::test
 {
@@ -71,14 +74,11 @@ struct ReferenceCase
 
 void noChange (ParameterStore&) {}
 void neutral (HitParams&) {}
-} // namespace
 
-// Everything the voice does to save work (the glide recurrence, the sine polynomial, the layers
-// rendered in runs) keeps it within 1e-5 of the formulas computed plainly, sample for sample, and
-// it ends on the very same sample.
-TEST (TomVoiceReference, MatchesThePlainFormulas)
+// The cases live as long as the program: their runs are lists held by the cases.
+std::span<const ReferenceCase> referenceCases()
 {
-    const ReferenceCase cases[] = {
+    static const ReferenceCase cases[] = {
         { "defaults", 48000.0, noChange, neutral, { 512 } },
         { "strong flux, odd runs", 44100.0, noChange, [] (HitParams& h)
           {
@@ -104,15 +104,52 @@ TEST (TomVoiceReference, MatchesThePlainFormulas)
               s.set (skinTone, 1.0f); s.set (stickSnap, 1.0f); s.set (stickDecay, 20.0f);
           }, [] (HitParams& h) { h.toneOffset = 0.9f; h.pan = -3.0f; }, { 64 } },
     };
+    return cases;
+}
 
-    for (const auto& c : cases)
+struct CaseVoice
+{
+    VoiceSettings settings;
+    HitParams hit;
+};
+
+CaseVoice voiceFor (const ReferenceCase& c)
+{
+    ParameterStore store;
+    c.setUp (store);
+    auto hit = neutralHit (0.2f);
+    c.shapeHit (hit);
+    return { settingsFrom (store), hit };
+}
+
+float worstDifference (const RenderedVoice& fast, const ReferenceVoice::Output& plain, size_t offset = 0)
+{
+    float worst = 0.0f;
+    for (size_t i = 0; i < plain.left.size(); ++i)
+    {
+        worst = std::max (worst, std::abs (fast.left[offset + i] - plain.left[i]));
+        worst = std::max (worst, std::abs (fast.right[offset + i] - plain.right[i]));
+        worst = std::max (worst, std::abs (fast.send[offset + i] - plain.send[i]));
+    }
+    return worst;
+}
+
+// Restores the best instruction set when a test that narrowed it ends.
+struct BestLaneTargetAfterwards
+{
+    ~BestLaneTargetAfterwards() { restrictLaneTarget (0); }
+};
+} // namespace
+
+// Everything the voice does to save work (the glide recurrence, the sine polynomial, the layers
+// rendered in runs) keeps it within 1e-5 of the formulas computed plainly, sample for sample, and
+// it ends on the very same sample.
+TEST (TomVoiceReference, MatchesThePlainFormulas)
+{
+    for (const auto& c : referenceCases())
     {
         SCOPED_TRACE (c.name);
-        ParameterStore store;
-        c.setUp (store);
-        auto hit = neutralHit (0.2f);
-        c.shapeHit (hit);
-        const auto settings = settingsFrom (store);
+        const auto [settings, hit] = voiceFor (c);
 
         TomVoice voice;
         voice.prepare (c.rate);
@@ -123,14 +160,91 @@ TEST (TomVoiceReference, MatchesThePlainFormulas)
         const auto plain = reference.renderToEnd ((int) c.rate * 6);
 
         ASSERT_EQ (fast.left.size(), plain.left.size());
-        float worst = 0.0f;
-        for (size_t i = 0; i < plain.left.size(); ++i)
+        EXPECT_LT (worstDifference (fast, plain), 1e-5f);
+    }
+}
+
+// The same voices rendered side by side, one per lane, with every instruction set this processor
+// runs: each starts in the middle of a run of its own, at a rate of its own, and ends on its own
+// sample while the other lanes carry on.
+TEST (TomVoiceReference, LanesOfEveryInstructionSetMatchThePlainFormulas)
+{
+    const auto cases = referenceCases();
+    std::vector<ReferenceVoice::Output> plain;
+    std::vector<CaseVoice> voices;
+    for (const auto& c : cases)
+    {
+        voices.push_back (voiceFor (c));
+        ReferenceVoice reference (voices.back().settings, voices.back().hit, c.rate);
+        plain.push_back (reference.renderToEnd ((int) c.rate * 6));
+    }
+
+    const BestLaneTargetAfterwards restore;
+    const auto targets = supportedLaneTargets();
+    ASSERT_FALSE (targets.empty());
+    for (const auto& target : targets)
+    {
+        SCOPED_TRACE (target.name);
+        restrictLaneTarget (target.id);
+        ASSERT_STREQ (activeLaneTargetName(), target.name);
+        if (activeLaneWidth() == 1)
+            continue; // no vectors: the pool renders scalar
+
+        const int total = 96000 * 6 + 1000;
+        auto bank = std::make_unique<VoiceLaneBank>();
+        std::vector<TomVoice> lanes (cases.size());
+        std::vector<RenderedVoice> out (cases.size());
+        std::vector<int> startsAt;
+        for (size_t k = 0; k < cases.size(); ++k)
         {
-            worst = std::max (worst, std::abs (fast.left[i] - plain.left[i]));
-            worst = std::max (worst, std::abs (fast.right[i] - plain.right[i]));
-            worst = std::max (worst, std::abs (fast.send[i] - plain.send[i]));
+            lanes[k].prepare (cases[k].rate);
+            startsAt.push_back (5 + 37 * (int) k);
+            out[k].left.assign ((size_t) total, 0.0f);
+            out[k].right.assign ((size_t) total, 0.0f);
+            out[k].send.assign ((size_t) total, 0.0f);
         }
-        EXPECT_LT (worst, 1e-5f);
+
+        const int runs[] = { 1, 7, 64, 100, 333, 512 };
+        int position = 0;
+        for (int r = 0; position < total; ++r)
+        {
+            // Runs end where a voice starts, as blocks are cut at strikes.
+            int end = std::min (total, position + runs[(size_t) r % std::size (runs)]);
+            for (size_t k = 0; k < cases.size(); ++k)
+            {
+                if (startsAt[k] == position)
+                    lanes[k].start (voices[k].settings, voices[k].hit, {});
+                if (startsAt[k] > position)
+                    end = std::min (end, startsAt[k]);
+            }
+
+            bank->numLanes = 0;
+            std::vector<size_t> lent;
+            for (size_t k = 0; k < cases.size(); ++k)
+                if (lanes[k].isActive())
+                {
+                    bank->load (bank->numLanes++, lanes[k], out[k].left.data(), out[k].right.data(), out[k].send.data());
+                    lent.push_back (k);
+                }
+            if (lent.empty() && position > startsAt.back())
+                break;
+
+            renderVoiceLanes (*bank, position, end - position);
+            for (size_t i = 0; i < lent.size(); ++i)
+                bank->store ((int) i, lanes[lent[i]]);
+            position = end;
+        }
+
+        for (size_t k = 0; k < cases.size(); ++k)
+        {
+            SCOPED_TRACE (cases[k].name);
+            EXPECT_FALSE (lanes[k].isActive());
+            EXPECT_EQ ((size_t) lanes[k].getAge(), plain[k].left.size());
+            EXPECT_LT (worstDifference (out[k], plain[k], (size_t) startsAt[k]), 1e-5f);
+            // Nothing before the start or after the end.
+            EXPECT_EQ (out[k].left[(size_t) startsAt[k] - 1], 0.0f);
+            EXPECT_EQ (out[k].left[(size_t) startsAt[k] + plain[k].left.size()], 0.0f);
+        }
     }
 }
 

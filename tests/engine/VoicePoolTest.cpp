@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace kv::test
@@ -15,9 +16,10 @@ namespace
 {
 constexpr int blockCapacity = 8192;
 
-struct PoolFixture : ::testing::Test
+// A pool with its scratch and send channels.
+struct PoolRig
 {
-    PoolFixture()
+    PoolRig()
     {
         pool.prepare (48000.0);
         for (size_t c = 0; c < scratch.size(); ++c)
@@ -79,6 +81,9 @@ struct PoolFixture : ::testing::Test
     std::array<float*, 6> scratchPointers {};
     std::array<float*, 3> sendPointers {};
 };
+
+struct PoolFixture : ::testing::Test, PoolRig
+{};
 } // namespace
 
 TEST_F (PoolFixture, TakesTheLowestFreeVoice)
@@ -268,5 +273,110 @@ TEST_F (PoolFixture, VoicesHoldTheSampleTheyStartedWith)
     EXPECT_EQ (loaded.use_count(), 1);
     EXPECT_EQ (pool.numActiveVoices(), 0);
     EXPECT_EQ (pool.mainVoiceTom (0), VoicePool::freeVoice);
+}
+
+namespace
+{
+// A ringing tone of `frames` frames on each channel.
+SamplePtr ringingSample (int channels, int frames, float cyclesPerFrame)
+{
+    juce::AudioBuffer<float> audio (channels, frames);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < frames; ++i)
+            audio.setSample (c, i, 0.6f * std::sin ((float) (c + 1) * cyclesPerFrame * (float) i) * std::exp (-0.0004f * (float) i));
+    return makeLoadedSample (std::move (audio), 48000.0);
+}
+
+struct Strike
+{
+    int at, tom;
+};
+
+// A busy two seconds: strikes at odd offsets on every tom, steals (so the fade voices run), the
+// sample layer reversed and transposed, through lowpass and highpass, a second (mono) sample
+// loaded half way, so that voices reading different samples sound side by side, and at last a
+// sample of three frames, over before its first run ends.
+std::vector<std::vector<float>> playBusyScene (PoolRig& f)
+{
+    const auto stereo = ringingSample (2, 5000, 0.03f);
+    const auto mono = ringingSample (1, 1500, 0.11f);
+    const auto tiny = ringingSample (2, 3, 0.5f);
+    f.store.set (sampleDecay, 2000.0f);
+
+    std::vector<Strike> strikes;
+    for (int k = 0; k < 60; ++k)
+        strikes.push_back ({ 13 + k * 1597 % 96000, k % numToms });
+    std::sort (strikes.begin(), strikes.end(), [] (auto a, auto b) { return a.at < b.at; });
+
+    std::vector<std::vector<float>> out (9, std::vector<float> (96000, 0.0f));
+    constexpr int block = 256;
+    size_t next = 0;
+    for (int blockStart = 0; blockStart < 96000; blockStart += block)
+    {
+        f.clearBuffers();
+        int position = 0;
+        while (position < block)
+        {
+            int end = block;
+            if (next < strikes.size() && strikes[next].at - blockStart < block)
+                end = strikes[next].at - blockStart;
+            f.render (end - position, position);
+            position = end;
+
+            while (next < strikes.size() && strikes[next].at - blockStart == position)
+            {
+                const auto& s = strikes[next++];
+                const auto& current = s.at < 48000 ? stereo : (s.at < 80000 ? mono : tiny);
+                f.sample = current;
+                f.view = SampleView::of (current.get());
+                f.store.set (sampleReverse, next % 4 == 0 ? 1.0f : 0.0f);
+                f.store.set (samplePitch, (float) (next % 5) * 3.5f - 7.0f);
+                f.store.set (sampleTone, (float) (next % 3) * 0.45f);
+                f.strike (s.tom);
+            }
+        }
+
+        for (size_t c = 0; c < 6; ++c)
+            std::copy (f.scratch[c].begin(), f.scratch[c].begin() + block, out[c].begin() + blockStart);
+        for (size_t c = 0; c < 3; ++c)
+            std::copy (f.send[c].begin(), f.send[c].begin() + block, out[6 + c].begin() + blockStart);
+    }
+    return out;
+}
+
+struct RenderingAfterwards
+{
+    ~RenderingAfterwards()
+    {
+        setVoiceRendering (VoiceRendering::lanes);
+        restrictLaneTarget (0);
+    }
+};
+} // namespace
+
+// The pool's voices side by side in lanes, with every instruction set this processor runs, play
+// what they play one by one, sample for sample, whatever starts, steals and ends in mid-block.
+TEST (VoicePoolLanes, EveryInstructionSetPlaysWhatTheScalarPathPlays)
+{
+    const RenderingAfterwards restore;
+    setVoiceRendering (VoiceRendering::scalar);
+    PoolRig scalarPool;
+    const auto expected = playBusyScene (scalarPool);
+
+    setVoiceRendering (VoiceRendering::lanes);
+    for (const auto& target : supportedLaneTargets())
+    {
+        SCOPED_TRACE (target.name);
+        restrictLaneTarget (target.id);
+        PoolRig lanePool;
+        const auto played = playBusyScene (lanePool);
+
+        float worst = 0.0f;
+        for (size_t c = 0; c < expected.size(); ++c)
+            for (size_t i = 0; i < expected[c].size(); ++i)
+                worst = std::max (worst, std::abs (played[c][i] - expected[c][i]));
+        EXPECT_LT (worst, 1e-5f);
+        EXPECT_GT (*std::max_element (expected[0].begin(), expected[0].end()), 0.1f);
+    }
 }
 } // namespace kv::test

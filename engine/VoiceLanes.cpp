@@ -1,0 +1,1009 @@
+// The lane renderer is compiled once per instruction set (the file includes itself through the
+// SIMD library's target loop) and the best one the processor runs is chosen on the first call.
+// Built without the library (KESTRAVO_SIMD_LANES off), the pool renders every voice scalar.
+
+#include "engine/VoiceLanes.h"
+
+#include <algorithm>
+#include <cstring>
+
+// clang-format off
+#if KESTRAVO_SIMD_LANES
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/VoiceLanes.cpp"
+#include <hwy/foreach_target.h> // must come before highway.h
+#include <hwy/highway.h>
+#endif
+// clang-format on
+
+#if KESTRAVO_SIMD_LANES
+HWY_BEFORE_NAMESPACE();
+namespace kv::HWY_NAMESPACE
+{
+ #if HWY_TARGET == HWY_SCALAR
+// One lane is one voice at a time: the pool renders with the scalar voice instead.
+void RenderLanes (VoiceLaneBank&, int, int) {}
+int LaneWidth()
+{
+    return 1;
+}
+ #else
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Every step below is the scalar voice's own arithmetic in the same order (no fused
+// multiply-adds: the file is compiled without contraction), so each lane plays exactly the
+// samples its voice would play alone.
+using DF = hn::CappedTag<float, VoiceLaneBank::maxWidth>;
+using DH = hn::Half<DF>;
+using DD = hn::Repartition<double, DF>;
+using DU64 = hn::Repartition<uint64_t, DF>;
+using DU32 = hn::Repartition<uint32_t, DF>;
+using DI32 = hn::Repartition<int32_t, DF>;
+using VF = hn::Vec<DF>;
+using VD = hn::Vec<DD>;
+using VU64 = hn::Vec<DU64>;
+using MF = hn::Mask<DF>;
+
+constexpr float envelopeEndLevel = 0.000001f;
+
+HWY_INLINE MF loadFlag (const float* p) noexcept
+{
+    const DF df;
+    return hn::Gt (hn::Load (df, p), hn::Zero (df));
+}
+
+HWY_INLINE void storeFlag (MF m, float* p) noexcept
+{
+    const DF df;
+    hn::Store (hn::IfThenElseZero (m, hn::Set (df, 1.0f)), df, p);
+}
+
+// Two double vectors hold the lanes of one float vector: low lanes first.
+struct DoubleLanes
+{
+    VD low, high;
+
+    static DoubleLanes load (const double* p) noexcept
+    {
+        const DD dd;
+        return { hn::Load (dd, p), hn::Load (dd, p + hn::Lanes (dd)) };
+    }
+    void store (double* p) const noexcept
+    {
+        const DD dd;
+        hn::Store (low, dd, p);
+        hn::Store (high, dd, p + hn::Lanes (dd));
+    }
+    static DoubleLanes promote (VF v) noexcept
+    {
+        const DD dd;
+        const DH dh;
+        return { hn::PromoteTo (dd, hn::LowerHalf (dh, v)), hn::PromoteTo (dd, hn::UpperHalf (dh, v)) };
+    }
+    VF demote() const noexcept
+    {
+        const DF df;
+        const DH dh;
+        return hn::Combine (df, hn::DemoteTo (dh, high), hn::DemoteTo (dh, low));
+    }
+};
+
+struct EnvelopeLanes
+{
+    VF level, increment, multiplier;
+    MF attacking, done;
+
+    explicit EnvelopeLanes (const VoiceLaneBank::Envelope& e, size_t base) noexcept
+        : level (hn::Load (DF(), e.level + base)),
+          increment (hn::Load (DF(), e.increment + base)),
+          multiplier (hn::Load (DF(), e.multiplier + base)),
+          attacking (loadFlag (e.attacking + base)),
+          done (loadFlag (e.done + base))
+    {
+    }
+
+    void store (VoiceLaneBank::Envelope& e, size_t base) const noexcept
+    {
+        const DF df;
+        hn::Store (level, df, e.level + base);
+        storeFlag (attacking, e.attacking + base);
+        storeFlag (done, e.done + base);
+    }
+
+    // The gain for this sample (0 in lanes already done); `done` then tells which lanes ended.
+    VF next() noexcept
+    {
+        const DF df;
+        const auto one = hn::Set (df, 1.0f);
+        const auto raised = hn::Add (level, increment);
+        const auto full = hn::Ge (raised, one);
+        const auto attackOut = hn::IfThenElse (full, one, raised);
+        const auto decayed = hn::Mul (level, multiplier);
+        const auto ends = hn::Lt (decayed, hn::Set (df, envelopeEndLevel));
+
+        const auto out = hn::IfThenZeroElse (done, hn::IfThenElse (attacking, attackOut, level));
+        const auto newLevel = hn::IfThenElse (attacking, attackOut, hn::IfThenZeroElse (ends, decayed));
+        level = hn::IfThenElse (done, level, newLevel);
+        const auto endsNow = hn::AndNot (attacking, ends);
+        attacking = hn::AndNot (hn::AndNot (done, full), attacking);
+        done = hn::Or (done, endsNow);
+        return out;
+    }
+};
+
+struct FilterLanes
+{
+    VF coefficient, state;
+
+    FilterLanes (const VoiceLaneBank::Filter& f, size_t base) noexcept
+        : coefficient (hn::Load (DF(), f.coefficient + base)), state (hn::Load (DF(), f.state + base))
+    {
+    }
+    void store (VoiceLaneBank::Filter& f, size_t base) const noexcept { hn::Store (state, DF(), f.state + base); }
+
+    // The lowpass output; the highpass is the input less it.
+    VF lowpass (VF x) noexcept
+    {
+        const auto v = hn::Mul (hn::Sub (x, state), coefficient);
+        const auto y = hn::Add (v, state);
+        state = hn::Add (y, v);
+        return y;
+    }
+    VF highpass (VF x) noexcept { return hn::Sub (x, lowpass (x)); }
+};
+
+// Low 64 bits of a x c for a constant c: one instruction with AVX-512, else from 32-bit products.
+HWY_INLINE VU64 multiplyLow (VU64 a, uint64_t c) noexcept
+{
+    const DU64 d64;
+  #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+    return hn::Mul (a, hn::Set (d64, c));
+  #endif
+    const DU32 d32;
+    const auto cLow = hn::BitCast (d32, hn::Set (d64, c));
+    const auto cHigh = hn::BitCast (d32, hn::Set (d64, c >> 32));
+    const auto lowLow = hn::MulEven (hn::BitCast (d32, a), cLow);
+    const auto cross = hn::Add (hn::MulEven (hn::BitCast (d32, hn::ShiftRight<32> (a)), cLow), hn::MulEven (hn::BitCast (d32, a), cHigh));
+    return hn::Add (lowLow, hn::ShiftLeft<32> (cross));
+}
+
+// The noise layers' source: the next SplitMix64 output's top 24 bits as 2u - 1.
+struct NoiseLanes
+{
+    VU64 low, high;
+
+    explicit NoiseLanes (const uint64_t* p) noexcept
+    {
+        const DU64 d;
+        low = hn::Load (d, p);
+        high = hn::Load (d, p + hn::Lanes (d));
+    }
+    void store (uint64_t* p) const noexcept
+    {
+        const DU64 d;
+        hn::Store (low, d, p);
+        hn::Store (high, d, p + hn::Lanes (d));
+    }
+
+    static VU64 topBits (VU64& state) noexcept
+    {
+        const DU64 d;
+        state = hn::Add (state, hn::Set (d, 0x9E3779B97F4A7C15ull));
+        auto z = multiplyLow (hn::Xor (state, hn::ShiftRight<30> (state)), 0xBF58476D1CE4E5B9ull);
+        z = multiplyLow (hn::Xor (z, hn::ShiftRight<27> (z)), 0x94D049BB133111EBull);
+        return hn::ShiftRight<40> (z);
+    }
+
+    VF next() noexcept
+    {
+        const DF df;
+        const DU32 d32;
+        const DI32 di;
+        const auto lo = topBits (low);
+        const auto hi = topBits (high);
+        const auto bits = hn::ConcatEven (d32, hn::BitCast (d32, hi), hn::BitCast (d32, lo));
+        const auto u = hn::Mul (hn::ConvertTo (df, hn::BitCast (di, bits)), hn::Set (df, 0x1.0p-24f));
+        return hn::Sub (hn::Mul (hn::Set (df, 2.0f), u), hn::Set (df, 1.0f));
+    }
+};
+
+// The body oscillator's waveform, as the scalar bodyWave.
+HWY_INLINE VF bodyWave (VF phase, VF shape) noexcept
+{
+    const DF df;
+    const auto t = hn::Max (hn::Min (phase, hn::Sub (hn::Set (df, 0.5f), phase)), hn::Sub (phase, hn::Set (df, 1.0f)));
+    const auto t2 = hn::Mul (t, t);
+    auto p = hn::Add (hn::Set (df, 42.05869394f), hn::Mul (t2, hn::Set (df, -15.09464258f)));
+    p = hn::Add (hn::Set (df, -76.70585975f), hn::Mul (t2, p));
+    p = hn::Add (hn::Set (df, 81.60524928f), hn::Mul (t2, p));
+    p = hn::Add (hn::Set (df, -41.34170224f), hn::Mul (t2, p));
+    p = hn::Add (hn::Set (df, 6.283185307f), hn::Mul (t2, p));
+    const auto sine = hn::Mul (t, p);
+    const auto triangle = hn::Mul (hn::Set (df, 4.0f), t);
+    return hn::Add (hn::Mul (hn::Sub (hn::Set (df, 1.0f), shape), sine), hn::Mul (shape, triangle));
+}
+
+HWY_INLINE VF wrapPhase (VF phase) noexcept
+{
+    const DF df;
+    return hn::IfThenElse (hn::Ge (phase, hn::Set (df, 1.0f)), hn::Sub (phase, hn::Trunc (phase)), phase);
+}
+
+// Oscillator increments for a frequency: through a double-precision reciprocal of the rate.
+HWY_INLINE VF phaseStep (VF frequency, const DoubleLanes& reciprocalRate) noexcept
+{
+    const auto f = DoubleLanes::promote (frequency);
+    return DoubleLanes { hn::Mul (f.low, reciprocalRate.low), hn::Mul (f.high, reciprocalRate.high) }.demote();
+}
+
+// Where the lanes read their sample: the four frames around each read position, for both
+// channels. Lanes that play the same sample (the usual case) read it with vector gathers; lanes of
+// different samples, or positions near the ends (where missing neighbours are silence), one lane
+// at a time.
+struct SampleReader
+{
+    using DI = hn::RebindToSigned<DF>;
+    using DIH = hn::Rebind<int32_t, DD>;
+    using VI = hn::Vec<DI>;
+
+    const float* sharedLeft = nullptr;
+    const float* sharedRight = nullptr;
+    int32_t sharedFrames = 0;
+    bool shared = true;
+
+    using DI64 = hn::Repartition<int64_t, DF>;
+    using DU64 = hn::Repartition<uint64_t, DF>;
+
+    // Byte offsets of frames i - 1 and i + 1 for the lanes of one 64-bit vector.
+    struct Pairs
+    {
+        hn::Vec<DI64> before, after;
+
+        explicit Pairs (hn::Vec<DI64> first) noexcept
+            : before (hn::ShiftLeft<2> (first)), after (hn::ShiftLeft<2> (hn::Add (first, hn::Set (DI64(), 2))))
+        {
+        }
+
+        // This half's pairs with the other half's: frames i - 1, i, i + 1, i + 2 of every lane.
+        void read (const Pairs& high, const float* frames, VF (&out)[4]) const noexcept
+        {
+            const DF df;
+            const DU64 du;
+            const auto* pairs = reinterpret_cast<const uint64_t*> (frames);
+            const auto lowBefore = hn::BitCast (df, hn::GatherOffset (du, pairs, before));
+            const auto highBefore = hn::BitCast (df, hn::GatherOffset (du, pairs, high.before));
+            const auto lowAfter = hn::BitCast (df, hn::GatherOffset (du, pairs, after));
+            const auto highAfter = hn::BitCast (df, hn::GatherOffset (du, pairs, high.after));
+            out[0] = hn::ConcatEven (df, highBefore, lowBefore);
+            out[1] = hn::ConcatOdd (df, highBefore, lowBefore);
+            out[2] = hn::ConcatEven (df, highAfter, lowAfter);
+            out[3] = hn::ConcatOdd (df, highAfter, lowAfter);
+        }
+    };
+
+    SampleReader (const VoiceLaneBank& b, size_t base, size_t width) noexcept
+    {
+        for (size_t j = 0; j < width; ++j)
+        {
+            const size_t lane = base + j;
+            if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+                continue;
+            const float* left = b.sampleLeft[lane];
+            const float* right = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : left;
+            if (sharedLeft == nullptr)
+            {
+                sharedLeft = left;
+                sharedRight = right;
+                sharedFrames = b.sampleFrames[lane];
+            }
+            else if (left != sharedLeft || right != sharedRight || b.sampleFrames[lane] != sharedFrames)
+            {
+                shared = false;
+            }
+        }
+    }
+
+    // Splits positions into frame indices (truncation is the floor: positions are never negative
+    // while playing) and the fractions between frames.
+    static VI indexOf (const DoubleLanes& position, VF& fraction) noexcept
+    {
+        const DD dd;
+        const DIH dih;
+        const DH dh;
+        const DI di;
+        const auto low = hn::DemoteTo (dih, position.low);
+        const auto high = hn::DemoteTo (dih, position.high);
+        fraction = hn::Combine (DF(), hn::DemoteTo (dh, hn::Sub (position.high, hn::PromoteTo (dd, high))),
+                                hn::DemoteTo (dh, hn::Sub (position.low, hn::PromoteTo (dd, low))));
+        return hn::Combine (di, hn::BitCast (hn::Half<DI>(), high), hn::BitCast (hn::Half<DI>(), low));
+    }
+
+    // Every sounding lane well inside the shared sample.
+    void readInside (VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+    {
+        const DI di;
+        const auto first = hn::IfThenElse (hn::RebindMask (di, sounding), hn::Sub (index, hn::Set (di, 1)), hn::Zero (di));
+        const Pairs lowLanes (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), first)));
+        const Pairs highLanes (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), first)));
+        lowLanes.read (highLanes, sharedLeft, left);
+        lowLanes.read (highLanes, sharedRight, right);
+    }
+
+    void read (const VoiceLaneBank& b, size_t base, VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+    {
+        const DF df;
+        const DI di;
+        const auto soundingI = hn::RebindMask (di, sounding);
+        const auto inside = hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
+        // (Lanes that have stopped read the first four frames: there must be four.)
+        if (shared && sharedFrames >= 4 && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI))))
+        {
+            readInside (index, sounding, left, right);
+            return;
+        }
+
+        const size_t width = hn::Lanes (df);
+        alignas (64) int32_t indices[VoiceLaneBank::maxWidth];
+        alignas (64) float frames[2][4][VoiceLaneBank::maxWidth] {};
+        hn::Store (index, di, indices);
+        for (size_t j = 0; j < width; ++j)
+        {
+            const size_t lane = base + j;
+            if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+                continue;
+            const float* l = b.sampleLeft[lane];
+            const float* r = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : l;
+            const int32_t length = b.sampleFrames[lane];
+            for (int k = 0; k < 4; ++k)
+            {
+                // Near the ends the missing neighbours are silence.
+                const int32_t f = indices[j] - 1 + k;
+                const bool inFrame = f >= 0 && f < length;
+                frames[0][k][j] = inFrame ? l[f] : 0.0f;
+                frames[1][k][j] = inFrame ? r[f] : 0.0f;
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            left[k] = hn::Load (df, frames[0][k]);
+            right[k] = hn::Load (df, frames[1][k]);
+        }
+    }
+};
+
+HWY_INLINE VF interpolate (const VF (&frames)[4], VF w0, VF w1, VF w2, VF w3) noexcept
+{
+    auto sum = hn::Add (hn::Mul (frames[0], w0), hn::Mul (frames[1], w1));
+    sum = hn::Add (sum, hn::Mul (frames[2], w2));
+    return hn::Add (sum, hn::Mul (frames[3], w3));
+}
+
+// Lanes whose read position is outside [0, length).
+HWY_INLINE MF outside (const DoubleLanes& position, const DoubleLanes& length) noexcept
+{
+    const DD dd;
+    const auto one = hn::Set (dd, 1.0);
+    const auto low = hn::IfThenZeroElse (hn::And (hn::Ge (position.low, hn::Zero (dd)), hn::Lt (position.low, length.low)), one);
+    const auto high = hn::IfThenZeroElse (hn::And (hn::Ge (position.high, hn::Zero (dd)), hn::Lt (position.high, length.high)), one);
+    return hn::Gt (DoubleLanes { low, high }.demote(), hn::Zero (DF()));
+}
+
+HWY_INLINE bool anySounding (const float* done, size_t base) noexcept
+{
+    return ! hn::AllTrue (DF(), loadFlag (done + base));
+}
+
+// Each layer renders the whole chunk for its lanes in a pass of its own (few live vectors, no
+// spills), writes its output sample-major into the chunk and reports, per lane, the index of the
+// sample in which it finished: -1 before the chunk, n while it still sounds. Lanes keep running
+// after their voice has ended; the mix ignores what they play then.
+using LayerEnds = VF;
+
+HWY_INLINE void noteEnds (const EnvelopeLanes& envelope, MF soundedBefore, int i, LayerEnds& ends) noexcept
+{
+    ends = hn::IfThenElse (hn::And (soundedBefore, envelope.done), hn::Set (DF(), (float) i), ends);
+}
+
+HWY_INLINE LayerEnds endsBefore (MF done, int n) noexcept
+{
+    const DF df;
+    return hn::IfThenElse (done, hn::Set (df, -1.0f), hn::Set (df, (float) n));
+}
+
+LayerEnds renderBody (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    const auto one = hn::Set (df, 1.0f);
+    const auto half = hn::Set (df, 0.5f);
+
+    EnvelopeLanes envelope (b.envelope[0], base);
+    auto ends = endsBefore (envelope.done, n);
+    const auto gain = hn::Load (df, b.bodyGain + base);
+    const auto shape = hn::Load (df, b.bodyShape + base);
+    const auto baseFrequency = hn::Load (df, b.baseFrequency + base);
+    const auto detuneRatio = hn::Load (df, b.detuneRatio + base);
+    auto phase1 = hn::Load (df, b.phase1 + base);
+    auto phase2 = hn::Load (df, b.phase2 + base);
+    MF settled = loadFlag (b.glideSettled + base);
+    auto glideRatio = DoubleLanes::load (b.glideRatio + base);
+    auto glideExponent = DoubleLanes::load (b.glideExponent + base);
+    const auto glideDecay = DoubleLanes::load (b.glideDecay + base);
+    const auto reciprocalRate = DoubleLanes::load (b.reciprocalRate + base);
+    const bool gliding = ! hn::AllTrue (df, settled);
+    const auto settledStep1 = phaseStep (baseFrequency, reciprocalRate);
+    const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio), reciprocalRate);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (envelope.done);
+        const auto e = envelope.next();
+        noteEnds (envelope, sounding, i, ends);
+
+        auto step1 = settledStep1, step2 = settledStep2;
+        if (gliding)
+        {
+            const auto result = glideRatio.demote();
+            const auto x = glideExponent;
+            const auto growth = [] (VD a) noexcept
+            {
+                const DD dd;
+                auto p = hn::Add (hn::Set (dd, 1.0 / 24), hn::Mul (a, hn::Set (dd, 1.0 / 120)));
+                p = hn::Add (hn::Set (dd, 1.0 / 6), hn::Mul (a, p));
+                p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, p));
+                p = hn::Add (hn::Set (dd, 1.0), hn::Mul (a, p));
+                return hn::Mul (a, p);
+            };
+            glideRatio.low = hn::Add (glideRatio.low, hn::Mul (glideRatio.low, growth (x.low)));
+            glideRatio.high = hn::Add (glideRatio.high, hn::Mul (glideRatio.high, growth (x.high)));
+            glideExponent.low = hn::Mul (x.low, glideDecay.low);
+            glideExponent.high = hn::Mul (x.high, glideDecay.high);
+
+            const auto ratio = hn::IfThenElse (settled, one, result);
+            settled = hn::Or (settled, hn::Eq (result, one));
+            const auto frequency = hn::Mul (baseFrequency, ratio);
+            step1 = phaseStep (frequency, reciprocalRate);
+            step2 = phaseStep (hn::Mul (frequency, detuneRatio), reciprocalRate);
+        }
+
+        const auto a = bodyWave (phase1, shape);
+        const auto w = bodyWave (phase2, shape);
+        phase1 = wrapPhase (hn::Add (phase1, step1));
+        phase2 = wrapPhase (hn::Add (phase2, step2));
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (hn::Mul (hn::Add (a, w), half), e), gain)), df,
+                   out + (size_t) i * width);
+    }
+
+    envelope.store (b.envelope[0], base);
+    hn::Store (phase1, df, b.phase1 + base);
+    hn::Store (phase2, df, b.phase2 + base);
+    storeFlag (settled, b.glideSettled + base);
+    glideRatio.store (b.glideRatio + base);
+    glideExponent.store (b.glideExponent + base);
+    return ends;
+}
+
+HWY_INLINE void storeFilters (FilterLanes* filters, int count, VoiceLaneBank::Filter* lanes, size_t base) noexcept
+{
+    for (int k = 0; k < count; ++k)
+        filters[k].store (lanes[k], base);
+}
+
+LayerEnds renderSkin (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    EnvelopeLanes envelope (b.envelope[1], base);
+    auto ends = endsBefore (envelope.done, n);
+    NoiseLanes noise (b.skinNoise + base);
+    const auto gain = hn::Load (df, b.skinGain + base);
+    FilterLanes f[4] = { { b.skinFilter[0], base }, { b.skinFilter[1], base }, { b.skinFilter[2], base }, { b.skinFilter[3], base } };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (envelope.done);
+        const auto x = f[3].lowpass (f[2].lowpass (f[1].highpass (f[0].highpass (noise.next()))));
+        const auto e = envelope.next();
+        noteEnds (envelope, sounding, i, ends);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
+    }
+
+    envelope.store (b.envelope[1], base);
+    noise.store (b.skinNoise + base);
+    storeFilters (f, 4, b.skinFilter, base);
+    return ends;
+}
+
+LayerEnds renderStick (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    EnvelopeLanes envelope (b.envelope[2], base);
+    auto ends = endsBefore (envelope.done, n);
+    NoiseLanes noise (b.stickNoise + base);
+    const auto gain = hn::Load (df, b.stickGain + base);
+    FilterLanes f[2] = { { b.stickFilter[0], base }, { b.stickFilter[1], base } };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (envelope.done);
+        const auto x = f[1].lowpass (f[0].lowpass (noise.next()));
+        const auto e = envelope.next();
+        noteEnds (envelope, sounding, i, ends);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
+    }
+
+    envelope.store (b.envelope[2], base);
+    noise.store (b.stickNoise + base);
+    storeFilters (f, 2, b.stickFilter, base);
+    return ends;
+}
+
+// `finishedBefore`: lanes whose layer had finished, or whose voice has ended, before the chunk.
+LayerEnds renderSample (VoiceLaneBank& b, size_t base, int n, MF finishedBefore, float* outLeft, float* outRight) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    const auto one = hn::Set (df, 1.0f);
+    const auto half = hn::Set (df, 0.5f);
+
+    MF finished = finishedBefore;
+    EnvelopeLanes envelope (b.envelope[3], base);
+    auto ends = endsBefore (finished, n);
+    const MF bypass = loadFlag (b.sampleBypass + base);
+    const MF highpass = loadFlag (b.sampleHighpass + base);
+    const auto gain = hn::Load (df, b.sampleGain + base);
+    FilterLanes left0 (b.sampleFilter[0], base), left1 (b.sampleFilter[1], base), right0 (b.sampleFilter[2], base),
+        right1 (b.sampleFilter[3], base);
+    const SampleReader reader (b, base, width);
+    auto position = DoubleLanes::load (b.samplePosition + base);
+    const auto increment = DoubleLanes::load (b.sampleIncrement + base);
+    const auto length = DoubleLanes::load (b.sampleLength + base);
+
+    // The tone filters only where some lane needs them, and the highpass only where some lane has
+    // it. The filters of a finished layer run on silence-safe values and are never heard again.
+    const MF filtered = hn::Not (hn::Or (bypass, finished));
+    const bool anyFiltered = ! hn::AllFalse (df, filtered);
+    const bool anyBypassed = ! hn::AllFalse (df, hn::AndNot (finished, bypass));
+    const bool anyHighpass = ! hn::AllFalse (df, hn::And (filtered, highpass));
+    const auto toneFilter = [&] (FilterLanes& first, FilterLanes& second, VF x) noexcept
+    {
+        if (! anyFiltered)
+            return x;
+        VF y;
+        if (anyHighpass)
+        {
+            const auto a = first.lowpass (x);
+            const auto ya = hn::IfThenElse (highpass, hn::Sub (x, a), a);
+            const auto bOut = second.lowpass (ya);
+            y = hn::IfThenElse (highpass, hn::Sub (ya, bOut), bOut);
+        }
+        else
+        {
+            y = second.lowpass (first.lowpass (x));
+        }
+        return anyBypassed ? hn::IfThenElse (bypass, x, y) : y;
+    };
+
+    // Whether every sounding lane reads well inside its sample for the whole chunk: then neither
+    // the ends nor the silence beyond them need checking sample by sample. The margin of two frames
+    // covers the rounding of the running sum against the product.
+    bool staysInside = reader.shared && reader.sharedLeft != nullptr;
+    for (size_t j = 0; j < width && staysInside; ++j)
+    {
+        const size_t lane = base + j;
+        if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+            continue;
+        const double from = b.samplePosition[lane];
+        const double to = from + b.sampleIncrement[lane] * (double) n;
+        staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto sounding = hn::Not (finished);
+        VF t;
+        const auto index = SampleReader::indexOf (position, t);
+        VF leftFrames[4], rightFrames[4];
+        if (staysInside)
+            reader.readInside (index, sounding, leftFrames, rightFrames);
+        else
+            reader.read (b, base, index, sounding, leftFrames, rightFrames);
+        position = { hn::Add (position.low, increment.low), hn::Add (position.high, increment.high) };
+
+        // Halving is exact as a product; the sixths stay divisions.
+        t = hn::IfThenElseZero (sounding, t);
+        const auto tPlus = hn::Add (t, one);
+        const auto tMinus1 = hn::Sub (t, one);
+        const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
+        const auto six = hn::Set (df, 6.0f);
+        const auto w0 = hn::Div (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), six);
+        const auto w1 = hn::Mul (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), half);
+        const auto w2 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), half);
+        const auto w3 = hn::Div (hn::Mul (hn::Mul (tPlus, t), tMinus1), six);
+
+        const auto l = toneFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3));
+        const auto r = toneFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3));
+        const auto e = hn::Mul (envelope.next(), gain);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (l, e)), df, outLeft + (size_t) i * width);
+        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (r, e)), df, outRight + (size_t) i * width);
+
+        // This frame still counts; the layer is silent from the next one on.
+        finished = hn::Or (finished, envelope.done);
+        if (! staysInside)
+            finished = hn::Or (finished, outside (position, length));
+        ends = hn::IfThenElse (hn::And (sounding, finished), hn::Set (df, (float) i), ends);
+    }
+
+    envelope.store (b.envelope[3], base);
+    storeFlag (finished, b.sampleFinished + base);
+    position.store (b.samplePosition + base);
+    left0.store (b.sampleFilter[0], base);
+    left1.store (b.sampleFilter[1], base);
+    right0.store (b.sampleFilter[2], base);
+    right1.store (b.sampleFilter[3], base);
+    return ends;
+}
+
+// One chunk of one group of lanes: the layers, then the mix, the fades and the voices' ends.
+void renderChunk (VoiceLaneBank& b, size_t base, int n) noexcept
+{
+    const DF df;
+    const size_t width = hn::Lanes (df);
+    auto& c = b.chunk;
+    const auto zero = hn::Zero (df);
+    const auto one = hn::Set (df, 1.0f);
+    const auto half = hn::Set (df, 0.5f);
+
+    MF running = loadFlag (b.active + base);
+    if (hn::AllFalse (df, running))
+    {
+        hn::Store (zero, df, c.rendered);
+        return;
+    }
+
+    const bool bodySounds = anySounding (b.envelope[0].done, base);
+    const bool skinSounds = anySounding (b.envelope[1].done, base);
+    const bool stickSounds = anySounding (b.envelope[2].done, base);
+    // A lane whose voice has ended reads no more of its sample.
+    const MF sampleFinished = hn::Or (loadFlag (b.sampleFinished + base), hn::Not (running));
+    const bool sampleSounds = ! hn::AllTrue (df, sampleFinished);
+
+    const auto before = hn::Set (df, -1.0f);
+    const auto bodyEnds = bodySounds ? renderBody (b, base, n, c.body) : before;
+    const auto skinEnds = skinSounds ? renderSkin (b, base, n, c.skin) : before;
+    const auto stickEnds = stickSounds ? renderStick (b, base, n, c.stick) : before;
+    const auto sampleEnds = sampleSounds ? renderSample (b, base, n, sampleFinished, c.sampleLeft, c.sampleRight) : before;
+    // The sample in which the last layer finished.
+    const auto lastEnd = hn::Max (hn::Max (bodyEnds, skinEnds), hn::Max (stickEnds, sampleEnds));
+
+    const MF fading = loadFlag (b.fading + base);
+    const bool anyFading = ! hn::AllFalse (df, hn::And (fading, running));
+    auto fadeGain = hn::Load (df, b.fadeGain + base);
+    const auto fadeStep = hn::Load (df, b.fadeStep + base);
+    const auto voiceGain = hn::Load (df, b.voiceGain + base);
+    const auto panLeft = hn::Load (df, b.panLeft + base);
+    const auto panRight = hn::Load (df, b.panRight + base);
+    auto rendered = zero;
+
+    for (int i = 0; i < n; ++i)
+    {
+        // A fade ends before the sample whose gain would reach 0.
+        if (anyFading)
+        {
+            const auto fadingNow = hn::And (fading, running);
+            fadeGain = hn::IfThenElse (fadingNow, hn::Sub (fadeGain, fadeStep), fadeGain);
+            running = hn::AndNot (hn::And (fadingNow, hn::Le (fadeGain, zero)), running);
+            if (hn::AllFalse (df, running))
+                break;
+        }
+
+        const size_t at = (size_t) i * width;
+        const auto body = bodySounds ? hn::Load (df, c.body + at) : zero;
+        const auto skin = skinSounds ? hn::Load (df, c.skin + at) : zero;
+        const auto stick = stickSounds ? hn::Load (df, c.stick + at) : zero;
+        const auto sampleLeft = sampleSounds ? hn::Load (df, c.sampleLeft + at) : zero;
+        const auto sampleRight = sampleSounds ? hn::Load (df, c.sampleRight + at) : zero;
+
+        auto mono = hn::Mul (hn::Add (hn::Add (skin, body), stick), voiceGain);
+        auto sl = hn::Mul (sampleLeft, voiceGain);
+        auto sr = hn::Mul (sampleRight, voiceGain);
+        // The skin's noise does not make the other drums ring.
+        auto excitation = hn::Add (hn::Mul (hn::Add (body, stick), voiceGain), hn::Mul (hn::Add (sl, sr), half));
+        if (anyFading)
+        {
+            mono = hn::IfThenElse (fading, hn::Mul (mono, fadeGain), mono);
+            sl = hn::IfThenElse (fading, hn::Mul (sl, fadeGain), sl);
+            sr = hn::IfThenElse (fading, hn::Mul (sr, fadeGain), sr);
+            excitation = hn::IfThenElse (fading, hn::Mul (excitation, fadeGain), excitation);
+        }
+
+        hn::Store (hn::Mul (hn::Add (sl, mono), panLeft), df, c.left + at);
+        hn::Store (hn::Mul (hn::Add (sr, mono), panRight), df, c.right + at);
+        hn::Store (excitation, df, c.send + at);
+        rendered = hn::Add (rendered, hn::IfThenElseZero (running, one));
+
+        // A voice that is not fading ends with the sample in which its last layer finished.
+        running = hn::AndNot (hn::AndNot (fading, hn::Ge (hn::Set (df, (float) i), lastEnd)), running);
+        if (hn::AllFalse (df, running))
+            break;
+    }
+
+    hn::Store (rendered, df, c.rendered);
+    storeFlag (running, b.active + base);
+    hn::Store (fadeGain, df, b.fadeGain + base);
+}
+
+// Adds each lane's chunk into its channels, lanes in order: every channel sample receives its
+// voices in the order the scalar path adds them.
+void mixChunk (VoiceLaneBank& b, size_t base, size_t width, int start) noexcept
+{
+    const auto& c = b.chunk;
+    for (size_t j = 0; j < width; ++j)
+    {
+        const size_t lane = base + j;
+        const int count = (int) c.rendered[j];
+        if (count == 0 || (int) lane >= b.numLanes)
+            continue;
+
+        b.age[lane] += count;
+        float* send = b.send[lane];
+        float* left = b.left[lane] + start;
+        float* right = b.right[lane];
+        if (send != nullptr)
+            for (int i = 0; i < count; ++i)
+                send[start + i] += c.send[(size_t) i * width + j];
+        if (right != nullptr)
+        {
+            right += start;
+            for (int i = 0; i < count; ++i)
+            {
+                left[i] += c.left[(size_t) i * width + j];
+                right[i] += c.right[(size_t) i * width + j];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                left[i] += c.left[(size_t) i * width + j] + c.right[(size_t) i * width + j];
+        }
+    }
+}
+
+void RenderLanes (VoiceLaneBank& bank, int start, int length)
+{
+    const size_t width = hn::Lanes (DF());
+    for (size_t base = 0; base < (size_t) bank.numLanes; base += width)
+    {
+        for (int done = 0; done < length; done += VoiceLaneBank::maxChunk)
+        {
+            const int n = std::min (VoiceLaneBank::maxChunk, length - done);
+            renderChunk (bank, base, n);
+            mixChunk (bank, base, width, start + done);
+        }
+    }
+}
+
+int LaneWidth()
+{
+    return (int) hn::Lanes (DF());
+}
+ #endif
+
+const char* LaneTargetName()
+{
+    return hwy::TargetName (HWY_TARGET);
+}
+} // namespace kv::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif // KESTRAVO_SIMD_LANES
+
+#if ! KESTRAVO_SIMD_LANES || HWY_ONCE
+ #include "engine/NoiseSource.h"
+ #include "engine/OnePole.h"
+ #include "engine/PitchGlide.h"
+ #include "engine/SampleLayer.h"
+ #include "engine/TomVoice.h"
+ #include "engine/VoiceEnvelope.h"
+
+ #include <atomic>
+
+namespace kv
+{
+namespace
+{
+std::atomic<VoiceRendering> chosenRendering { VoiceRendering::lanes };
+
+float flag (bool b) noexcept
+{
+    return b ? 1.0f : 0.0f;
+}
+} // namespace
+
+void setVoiceRendering (VoiceRendering rendering) noexcept
+{
+    chosenRendering.store (rendering, std::memory_order_relaxed);
+}
+
+VoiceRendering getVoiceRendering() noexcept
+{
+    return chosenRendering.load (std::memory_order_relaxed);
+}
+
+ #if KESTRAVO_SIMD_LANES
+HWY_EXPORT (RenderLanes);
+HWY_EXPORT (LaneWidth);
+HWY_EXPORT (LaneTargetName);
+
+std::vector<LaneTarget> supportedLaneTargets()
+{
+    std::vector<LaneTarget> targets;
+    for (const auto id : hwy::SupportedAndGeneratedTargets())
+        targets.push_back ({ id, hwy::TargetName (id) });
+    return targets;
+}
+
+void restrictLaneTarget (int64_t id)
+{
+    hwy::SetSupportedTargetsForTest (id);
+    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
+}
+
+const char* activeLaneTargetName() noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (LaneTargetName)();
+}
+
+int activeLaneWidth() noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (LaneWidth)();
+}
+
+void renderVoiceLanes (VoiceLaneBank& bank, int start, int length) noexcept
+{
+    // Lanes past the last voice sit out: silent, with every layer finished.
+    for (int i = bank.numLanes; i < VoiceLaneBank::capacity; ++i)
+    {
+        bank.active[i] = 0.0f;
+        for (auto& e : bank.envelope)
+            e.done[i] = 1.0f;
+        bank.sampleFinished[i] = 1.0f;
+    }
+
+    if (bank.numLanes > 0 && length > 0)
+        HWY_DYNAMIC_DISPATCH (RenderLanes) (bank, start, length);
+}
+ #else
+namespace
+{
+constexpr const char* scalarOnly = "scalar";
+}
+
+std::vector<LaneTarget> supportedLaneTargets()
+{
+    return { { 0, scalarOnly } };
+}
+
+void restrictLaneTarget (int64_t) {}
+
+const char* activeLaneTargetName() noexcept
+{
+    return scalarOnly;
+}
+
+int activeLaneWidth() noexcept
+{
+    return 1;
+}
+
+void renderVoiceLanes (VoiceLaneBank&, int, int) noexcept {}
+ #endif
+
+void VoiceLaneBank::load (int i, const TomVoice& v, float* leftOut, float* rightOut, float* sendOut) noexcept
+{
+    const auto loadEnvelope = [i] (Envelope& lanes, const VoiceEnvelope& e) noexcept
+    {
+        lanes.level[i] = e.level;
+        lanes.increment[i] = e.attackIncrement;
+        lanes.multiplier[i] = e.decayMultiplier;
+        lanes.attacking[i] = flag (e.attacking);
+        lanes.done[i] = flag (e.done);
+    };
+    const auto loadFilter = [i] (Filter& lanes, const OnePole& f) noexcept
+    {
+        lanes.coefficient[i] = f.coefficient;
+        lanes.state[i] = f.state;
+    };
+
+    left[i] = leftOut;
+    right[i] = rightOut;
+    send[i] = sendOut;
+    age[i] = v.age;
+    active[i] = flag (v.active);
+    fading[i] = flag (v.fading);
+    fadeGain[i] = v.fadeGain;
+    fadeStep[i] = v.fadeStep;
+    voiceGain[i] = v.voiceGain;
+    panLeft[i] = v.pan.left;
+    panRight[i] = v.pan.right;
+    reciprocalRate[i] = 1.0 / (double) v.sampleRateF;
+
+    loadEnvelope (envelope[0], v.body.envelope);
+    bodyGain[i] = v.body.gain;
+    bodyShape[i] = v.body.shape;
+    baseFrequency[i] = v.body.baseFrequency;
+    detuneRatio[i] = v.body.detuneRatio;
+    phase1[i] = v.body.phase1;
+    phase2[i] = v.body.phase2;
+    glideSettled[i] = flag (v.body.glide.settled);
+    glideRatio[i] = v.body.glide.ratio;
+    glideDecay[i] = v.body.glide.decayPerSample;
+    glideExponent[i] = v.body.glide.a;
+
+    loadEnvelope (envelope[1], v.skin.envelope);
+    skinGain[i] = v.skin.gain;
+    skinNoise[i] = v.skin.noise.state;
+    for (int k = 0; k < 4; ++k)
+        loadFilter (skinFilter[k], v.skin.filters[(size_t) k]);
+
+    loadEnvelope (envelope[2], v.stick.envelope);
+    stickGain[i] = v.stick.gain;
+    stickNoise[i] = v.stick.noise.state;
+    for (int k = 0; k < 2; ++k)
+        loadFilter (stickFilter[k], v.stick.filters[(size_t) k]);
+
+    const auto& s = v.sample;
+    loadEnvelope (envelope[3], s.envelope);
+    sampleLeft[i] = s.leftData;
+    sampleRight[i] = s.rightData;
+    sampleFrames[i] = s.numFrames;
+    sampleFinished[i] = flag (s.finished);
+    sampleGain[i] = s.gain;
+    sampleBypass[i] = flag (s.bypass);
+    sampleHighpass[i] = flag (s.filters[0].highpass);
+    samplePosition[i] = s.position;
+    sampleLength[i] = (double) s.numFrames;
+    sampleIncrement[i] = s.increment;
+    for (int k = 0; k < 4; ++k)
+        loadFilter (sampleFilter[k], s.filters[(size_t) k]);
+}
+
+void VoiceLaneBank::store (int i, TomVoice& v) const noexcept
+{
+    const auto storeEnvelope = [i] (const Envelope& lanes, VoiceEnvelope& e) noexcept
+    {
+        e.level = lanes.level[i];
+        e.attacking = lanes.attacking[i] != 0.0f;
+        e.done = lanes.done[i] != 0.0f;
+    };
+
+    v.age = age[i];
+    v.active = active[i] != 0.0f;
+    v.fadeGain = fadeGain[i];
+
+    storeEnvelope (envelope[0], v.body.envelope);
+    v.body.phase1 = phase1[i];
+    v.body.phase2 = phase2[i];
+    v.body.glide.settled = glideSettled[i] != 0.0f;
+    v.body.glide.ratio = glideRatio[i];
+    v.body.glide.a = glideExponent[i];
+
+    storeEnvelope (envelope[1], v.skin.envelope);
+    v.skin.noise.state = skinNoise[i];
+    for (int k = 0; k < 4; ++k)
+        v.skin.filters[(size_t) k].state = skinFilter[k].state[i];
+
+    storeEnvelope (envelope[2], v.stick.envelope);
+    v.stick.noise.state = stickNoise[i];
+    for (int k = 0; k < 2; ++k)
+        v.stick.filters[(size_t) k].state = stickFilter[k].state[i];
+
+    auto& s = v.sample;
+    storeEnvelope (envelope[3], s.envelope);
+    s.finished = sampleFinished[i] != 0.0f;
+    s.position = samplePosition[i];
+    for (int k = 0; k < 4; ++k)
+        s.filters[(size_t) k].state = sampleFilter[k].state[i];
+}
+} // namespace kv
+#endif
