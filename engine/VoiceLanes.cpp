@@ -5,7 +5,9 @@
 #include "engine/VoiceLanes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 // clang-format off
 #if KESTRAVO_SIMD_LANES
@@ -489,54 +491,53 @@ HWY_INLINE void storeFilters (FilterLanes* filters, int count, VoiceLaneBank::Fi
         filters[k].store (lanes[k], base);
 }
 
-LayerEnds renderSkin (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+template <size_t... k>
+HWY_INLINE std::array<FilterLanes, sizeof...(k)> loadFilters (const VoiceLaneBank::Filter* lanes, size_t base,
+                                                              std::index_sequence<k...>) noexcept
+{
+    return { FilterLanes (lanes[k], base)... };
+}
+
+// A noise layer (skin, stick): noise through its filters, shaped by its envelope and gain.
+// `filterChain` takes the filters and the noise sample and returns the filtered sample.
+template <size_t numFilters, typename FilterChain>
+HWY_INLINE LayerEnds renderNoiseLayer (VoiceLaneBank::Envelope& envelopeLanes, VoiceLaneBank::Lanes<uint64_t>& noiseLanes,
+                                       const VoiceLaneBank::Lanes<float>& gainLanes, VoiceLaneBank::Filter* filterLanes, size_t base, int n,
+                                       float* out, FilterChain&& filterChain) noexcept
 {
     const DF df;
     const size_t width = hn::Lanes (df);
-    EnvelopeLanes envelope (b.envelope[1], base);
+    EnvelopeLanes envelope (envelopeLanes, base);
     auto ends = endsBefore (envelope.done, n);
-    NoiseLanes noise (b.skinNoise + base);
-    const auto gain = hn::Load (df, b.skinGain + base);
-    FilterLanes f[4] = { { b.skinFilter[0], base }, { b.skinFilter[1], base }, { b.skinFilter[2], base }, { b.skinFilter[3], base } };
+    NoiseLanes noise (noiseLanes + base);
+    const auto gain = hn::Load (df, gainLanes + base);
+    auto f = loadFilters (filterLanes, base, std::make_index_sequence<numFilters>());
 
     for (int i = 0; i < n; ++i)
     {
         const auto sounding = hn::Not (envelope.done);
-        const auto x = f[3].lowpass (f[2].lowpass (f[1].highpass (f[0].highpass (noise.next()))));
+        const auto x = filterChain (f, noise.next());
         const auto e = envelope.next();
         noteEnds (envelope, sounding, i, ends);
         hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
     }
 
-    envelope.store (b.envelope[1], base);
-    noise.store (b.skinNoise + base);
-    storeFilters (f, 4, b.skinFilter, base);
+    envelope.store (envelopeLanes, base);
+    noise.store (noiseLanes + base);
+    storeFilters (f.data(), numFilters, filterLanes, base);
     return ends;
+}
+
+LayerEnds renderSkin (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
+{
+    return renderNoiseLayer<4> (b.envelope[1], b.skinNoise, b.skinGain, b.skinFilter, base, n, out,
+                                [] (auto& f, VF x) { return f[3].lowpass (f[2].lowpass (f[1].highpass (f[0].highpass (x)))); });
 }
 
 LayerEnds renderStick (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
 {
-    const DF df;
-    const size_t width = hn::Lanes (df);
-    EnvelopeLanes envelope (b.envelope[2], base);
-    auto ends = endsBefore (envelope.done, n);
-    NoiseLanes noise (b.stickNoise + base);
-    const auto gain = hn::Load (df, b.stickGain + base);
-    FilterLanes f[2] = { { b.stickFilter[0], base }, { b.stickFilter[1], base } };
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto sounding = hn::Not (envelope.done);
-        const auto x = f[1].lowpass (f[0].lowpass (noise.next()));
-        const auto e = envelope.next();
-        noteEnds (envelope, sounding, i, ends);
-        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
-    }
-
-    envelope.store (b.envelope[2], base);
-    noise.store (b.stickNoise + base);
-    storeFilters (f, 2, b.stickFilter, base);
-    return ends;
+    return renderNoiseLayer<2> (b.envelope[2], b.stickNoise, b.stickGain, b.stickFilter, base, n, out,
+                                [] (auto& f, VF x) { return f[1].lowpass (f[0].lowpass (x)); });
 }
 
 // `finishedBefore`: lanes whose layer had finished, or whose voice has ended, before the chunk.
