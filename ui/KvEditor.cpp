@@ -181,6 +181,14 @@ void KvEditor::createChildren()
         child->setName (entry.name);
         children.push_back (std::move (child));
     }
+
+    infoBar = dynamic_cast<vellumark::InfoBar*> (findChild ("infoBar"));
+    seedField = dynamic_cast<juce::Label*> (findChild ("seedField"));
+    keybedRegion = findChild ("keybed");
+    phraseNameRegion = findChild ("phraseName");
+    for (const auto& row : tomSliderRows())
+        tomSliders.push_back (dynamic_cast<juce::Slider*> (findChild (row.name)));
+    jassert (infoBar != nullptr && seedField != nullptr && keybedRegion != nullptr && phraseNameRegion != nullptr);
 }
 
 juce::Component* KvEditor::findChild (const juce::String& name) const
@@ -193,9 +201,7 @@ juce::Component* KvEditor::findChild (const juce::String& name) const
 
 vellumark::InfoBar& KvEditor::getInfoBar() const
 {
-    auto* bar = dynamic_cast<vellumark::InfoBar*> (findChild ("infoBar"));
-    jassert (bar != nullptr);
-    return *bar;
+    return *infoBar;
 }
 
 juce::RangedAudioParameter* KvEditor::parameter (const char* id) const
@@ -270,16 +276,12 @@ void KvEditor::attachButtons()
 
 void KvEditor::attachSeedField()
 {
-    auto* field = dynamic_cast<juce::Label*> (findChild ("seedField"));
-    if (field == nullptr)
-        return;
-
-    field->setLookAndFeel (&lookAndFeel);
-    field->setEditable (true, false, false);
-    field->setJustificationType (juce::Justification::centred);
-    field->setColour (juce::Label::textColourId, pal::textPrimary);
-    field->setColour (juce::Label::backgroundColourId, pal::insetFill);
-    field->setColour (juce::Label::outlineColourId, pal::panelOutline);
+    seedField->setLookAndFeel (&lookAndFeel);
+    seedField->setEditable (true, false, false);
+    seedField->setJustificationType (juce::Justification::centred);
+    seedField->setColour (juce::Label::textColourId, pal::textPrimary);
+    seedField->setColour (juce::Label::backgroundColourId, pal::insetFill);
+    seedField->setColour (juce::Label::outlineColourId, pal::panelOutline);
 
     if (auto* seed = parameter ("global_seed"))
     {
@@ -296,23 +298,21 @@ void KvEditor::attachSeedField()
         showSeed (seed->convertFrom0to1 (seed->getValue()));
     }
 
-    field->onTextChange = [this] { seedTextEdited(); };
+    seedField->onTextChange = [this] { seedTextEdited(); };
 }
 
 void KvEditor::showSeed (double seed)
 {
-    if (auto* field = dynamic_cast<juce::Label*> (findChild ("seedField")))
-        field->setText (formatSeed (seed), juce::dontSendNotification);
+    seedField->setText (formatSeed (seed), juce::dontSendNotification);
 }
 
 void KvEditor::seedTextEdited()
 {
-    auto* field = dynamic_cast<juce::Label*> (findChild ("seedField"));
     auto* seed = parameter ("global_seed");
-    if (field == nullptr || seed == nullptr)
+    if (seed == nullptr)
         return;
 
-    if (const auto typed = parseSeedText (field->getText()))
+    if (const auto typed = parseSeedText (seedField->getText()))
     {
         if (seedAttachment != nullptr)
             seedAttachment->setValueAsCompleteGesture ((float) *typed);
@@ -387,9 +387,13 @@ void KvEditor::toggleSolo (int bit, const juce::String& regionName)
 
 void KvEditor::repaintRegion (const juce::String& name)
 {
-    const auto area = editorBoundsOf (name).getIntersection (getLocalBounds());
-    if (! area.isEmpty())
-        repaint (area);
+    repaintArea (editorBoundsOf (name));
+}
+
+void KvEditor::repaintArea (juce::Rectangle<int> area)
+{
+    if (const auto visible = area.getIntersection (getLocalBounds()); ! visible.isEmpty())
+        repaint (visible);
 }
 
 void KvEditor::mouseMove (const juce::MouseEvent& event)
@@ -397,19 +401,10 @@ void KvEditor::mouseMove (const juce::MouseEvent& event)
     if (hoverKeybed (event))
         return;
 
-    auto& infoBar = getInfoBar();
     const auto* over = event.eventComponent;
-
-    if (over != nullptr && over != this && over != &infoBar)
-    {
-        infoBar.setOverrideText ({});
-        infoBar.setHoveredName (over->getName());
-    }
-    else
-    {
-        infoBar.setOverrideText ({});
-        infoBar.setHoveredName ({});
-    }
+    const bool overAControl = over != nullptr && over != this && over != infoBar;
+    infoBar->setOverrideText ({});
+    infoBar->setHoveredName (overAControl ? over->getName() : juce::String());
 }
 
 void KvEditor::mouseDown (const juce::MouseEvent& event)
@@ -446,11 +441,9 @@ void KvEditor::paint (juce::Graphics& g)
         state.tomFlash[tom] = hitFlashAmount (age);
     }
     state.soloMask = link.soloMask.load (std::memory_order_relaxed);
-    for (const auto& row : tomSliderRows())
-    {
-        if (auto* slider = dynamic_cast<juce::Slider*> (findChild (row.name)))
-            (row.bipolar ? state.tomPan : state.tomLevelDb)[(size_t) row.tom] = slider->getValue();
-    }
+    const auto sliderRows = tomSliderRows();
+    for (size_t i = 0; i < sliderRows.size(); ++i)
+        (sliderRows[i].bipolar ? state.tomPan : state.tomLevelDb)[(size_t) sliderRows[i].tom] = tomSliders[i]->getValue();
     state.seedField = editorBoundsOf ("seedField");
 
     paintPanelsAndTitles (g);
@@ -539,14 +532,20 @@ void KvEditor::filesDropped (const juce::StringArray& files, int, int)
 
 void KvEditor::refreshDynamicRegions()
 {
-    for (const auto* region : { "keybed", "tom1Led", "tom2Led", "tom3Led", "sampleWave", "phraseName", "fluxBar0", "fluxBar1", "fluxBar2",
-                                "fluxBar3", "fluxBar4", "fluxBar5", "fluxBar6", "fluxBar7", "sympathyMeter", "repeatMode" })
-        repaintRegion (region);
-
-    if (auto* phraseName = findChild ("phraseName"))
+    // The regions that follow the engine, looked up in the layout once.
+    static const auto regions = []
     {
-        const bool canDragFill = processor.getEditorLink().lastPlayedFill.load (std::memory_order_relaxed) >= 0;
-        phraseName->setMouseCursor (canDragFill ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
-    }
+        std::vector<juce::Rectangle<int>> areas;
+        for (const auto* name : { "keybed", "tom1Led", "tom2Led", "tom3Led", "sampleWave", "phraseName", "fluxBar0", "fluxBar1", "fluxBar2",
+                                  "fluxBar3", "fluxBar4", "fluxBar5", "fluxBar6", "fluxBar7", "sympathyMeter", "repeatMode" })
+            areas.push_back (editorBoundsOf (name));
+        return areas;
+    }();
+
+    for (const auto& area : regions)
+        repaintArea (area);
+
+    const bool canDragFill = processor.getEditorLink().lastPlayedFill.load (std::memory_order_relaxed) >= 0;
+    phraseNameRegion->setMouseCursor (canDragFill ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
 }
 } // namespace kv

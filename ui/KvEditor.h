@@ -74,6 +74,7 @@ private:
     void showSeed (double seed);
     void toggleSolo (int bit, const juce::String& regionName);
     void repaintRegion (const juce::String& name);
+    void repaintArea (juce::Rectangle<int> area);
     juce::RangedAudioParameter* parameter (const char* id) const;
 
     // The fill keyboard and the phrase name box (KvEditorKeybed.cpp).
@@ -96,6 +97,14 @@ private:
     juce::Random random;
 
     std::vector<std::unique_ptr<juce::Component>> children; // in the layout's order
+
+    // The children the editor reaches while painting, on the timer and on every mouse move,
+    // found once when they are made.
+    vellumark::InfoBar* infoBar = nullptr;
+    juce::Label* seedField = nullptr;
+    juce::Component* keybedRegion = nullptr;
+    juce::Component* phraseNameRegion = nullptr;
+    std::vector<juce::Slider*> tomSliders; // in the order of tomSliderRows()
     int pressedNote = -1;
 
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;

@@ -79,12 +79,11 @@ bool KvEditor::hoverKeybed (const juce::MouseEvent& event)
     if (! keybed.getArea().contains (where))
         return false;
 
-    auto& infoBar = getInfoBar();
-    infoBar.setHoveredName ({});
-    infoBar.setOverrideText (keybed.keyText (keybed.noteAt (where)));
+    infoBar->setHoveredName ({});
+    infoBar->setOverrideText (keybed.keyText (keybed.noteAt (where)));
 
-    if (auto* keys = findChild ("keybed"))
-        keys->setMouseCursor (keybed.fillIndexAt (where) >= 0 ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    keybedRegion->setMouseCursor (keybed.fillIndexAt (where) >= 0 ? juce::MouseCursor::DraggingHandCursor
+                                                                  : juce::MouseCursor::NormalCursor);
     return true;
 }
 
