@@ -432,15 +432,9 @@ void KvEditor::mouseUp (const juce::MouseEvent&)
 void KvEditor::paint (juce::Graphics& g)
 {
     EditorBackgroundState state;
-    auto& link = processor.getEditorLink();
-    const auto counter = (uint32_t) link.sampleCounter.load (std::memory_order_relaxed);
     for (size_t tom = 0; tom < state.tomFlash.size(); ++tom)
-    {
-        const auto* stamp = link.hitStampFor (firstTomNote + 2 * (int) tom);
-        const auto age = hitAgeMs (counter, (uint32_t) stamp->load (std::memory_order_relaxed), processor.getSampleRate());
-        state.tomFlash[tom] = hitFlashAmount (age);
-    }
-    state.soloMask = link.soloMask.load (std::memory_order_relaxed);
+        state.tomFlash[tom] = hitFlashOf (firstTomNote + 2 * (int) tom);
+    state.soloMask = processor.getEditorLink().soloMask.load (std::memory_order_relaxed);
     const auto sliderRows = tomSliderRows();
     for (size_t i = 0; i < sliderRows.size(); ++i)
         (sliderRows[i].bipolar ? state.tomPan : state.tomLevelDb)[(size_t) sliderRows[i].tom] = tomSliders[i]->getValue();
@@ -455,6 +449,17 @@ void KvEditor::paint (juce::Graphics& g)
     paintClippedTo (g, editorBoundsOf ("phraseName"), [this] (juce::Graphics& clipped) { paintPhraseName (clipped); });
     paintTomReadouts (g, state);
     paintSeedLabel (g, state);
+}
+
+float KvEditor::hitFlashOf (int note) const
+{
+    auto& link = processor.getEditorLink();
+    const auto* stamp = link.hitStampFor (note);
+    if (stamp == nullptr)
+        return 0.0f;
+
+    const auto counter = (uint32_t) link.sampleCounter.load (std::memory_order_relaxed);
+    return hitFlashAmount (hitAgeMs (counter, (uint32_t) stamp->load (std::memory_order_relaxed), processor.getSampleRate()));
 }
 
 void KvEditor::paintEnginePanels (juce::Graphics& g)

@@ -65,6 +65,7 @@ private:
     void attachSeedField();
 
     void paintEnginePanels (juce::Graphics& g);
+    float hitFlashOf (int note) const; // 1 at the note's last hit, gone 200 ms later
     void rollNewSeed();
     void resetFluxAxesToMacro();
     void clearSample();

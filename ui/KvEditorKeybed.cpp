@@ -6,7 +6,6 @@
 #include "ui/EditorLayout.h"
 #include "ui/FillKeybed.h"
 #include "ui/FillKeybedPainting.h"
-#include "ui/HitAge.h"
 #include "ui/KvEditor.h"
 #include "ui/PhraseNameBox.h"
 
@@ -45,13 +44,10 @@ void KvEditor::paintKeybed (juce::Graphics& g)
 {
     const auto keybed = currentKeybed();
     auto& link = processor.getEditorLink();
-    const auto counter = (uint32_t) link.sampleCounter.load (std::memory_order_relaxed);
 
     FillKeybedState state;
     for (size_t i = 0; i < state.flash.size(); ++i)
-        if (const auto* stamp = link.hitStampFor (keybed.getKeys()[i].note))
-            state.flash[i] = hitFlashAmount (
-                hitAgeMs (counter, (uint32_t) stamp->load (std::memory_order_relaxed), processor.getSampleRate()));
+        state.flash[i] = hitFlashOf (keybed.getKeys()[i].note);
     state.playingFill = link.playingFill.load (std::memory_order_relaxed);
     state.lockMask = processor.getFillBanks().lockMask();
 
