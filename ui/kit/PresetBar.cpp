@@ -130,6 +130,7 @@ PresetBar::~PresetBar()
     nameEditor.onReturnKey = nullptr;
     nameEditor.onEscapeKey = nullptr;
     nameEditor.onFocusLost = nullptr;
+    nameEditor.onTextChange = nullptr;
 }
 
 void PresetBar::paint (juce::Graphics&) {}
