@@ -4,7 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
 #include <utility>
 
 namespace kv::test
@@ -56,14 +55,6 @@ inline void typeName (vellumark::PresetBar& bar, const juce::String& name, NameB
     // stays open (a refused name) keeps its focus.
     if (! box.isVisible() || end == NameBoxEnd::focusLoss)
         box.onFocusLost();
-}
-
-// Colours compared channel by channel, allowing for rounding in the renderer.
-inline bool isNearColour (juce::Colour actual, juce::Colour expected, int tolerance = 3)
-{
-    const auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
-    return close (actual.getRed(), expected.getRed()) && close (actual.getGreen(), expected.getGreen())
-           && close (actual.getBlue(), expected.getBlue()) && close (actual.getAlpha(), expected.getAlpha());
 }
 
 // How many pixels of an area pass a test.

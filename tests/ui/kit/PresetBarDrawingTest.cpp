@@ -3,6 +3,7 @@
 #include "ui/kit/VellumarkPalette.h"
 
 #include "support/FakePresetSource.h"
+#include "support/ImageProbe.h"
 #include "support/PresetBarProbe.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@
 
 namespace
 {
+using kv::test::closeTo;
 using kv::test::countPixels;
 using kv::test::FakePresetSource;
-using kv::test::isNearColour;
 using vellumark::PresetBar;
 
 const juce::Colour lcdBackground { 0xff080809u };
@@ -52,8 +53,8 @@ TEST_F (PresetBarDrawingTest, TheDisplayShowsTheNameOnItsDarkBackground)
     const auto image = paintedBar();
 
     EXPECT_GT (countPixels (image, nameZone, isNameText), 30);
-    EXPECT_TRUE (isNearColour (image.getPixelAt (displayX + 300, 16), lcdBackground)); // past the short name
-    EXPECT_TRUE (isNearColour (image.getPixelAt (displayX + 6, 5), lcdBackground.overlaidWith (juce::Colour (0x29378addu)))); // badge
+    EXPECT_TRUE (closeTo (image.getPixelAt (displayX + 300, 16), lcdBackground, 3)); // past the short name
+    EXPECT_TRUE (closeTo (image.getPixelAt (displayX + 6, 5), lcdBackground.overlaidWith (juce::Colour (0x29378addu)), 3)); // badge
     EXPECT_EQ (image.getPixelAt (100, 16).getAlpha(), 0); // the bar's left part stays empty
 }
 
@@ -154,7 +155,7 @@ TEST (PresetBarChevronDrawing, TheChevronPointsItsWayInTheColourOfItsState)
             if (image.getPixelAt (x, 16).getAlpha() > image.getPixelAt (strongest, 16).getAlpha())
                 strongest = x;
         EXPECT_EQ (strongest < 11, c.pointsLeft) << c.glyph;
-        EXPECT_TRUE (isNearColour (image.getPixelAt (strongest, 16).withAlpha (1.0f), c.colour, 12)) << c.glyph;
+        EXPECT_TRUE (closeTo (image.getPixelAt (strongest, 16).withAlpha (1.0f), c.colour, 12)) << c.glyph;
     }
 }
 } // namespace

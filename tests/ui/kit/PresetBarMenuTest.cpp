@@ -1,6 +1,7 @@
 #include "ui/kit/PresetBar.h"
 
 #include "support/FakePresetSource.h"
+#include "support/ImageProbe.h"
 #include "support/PresetBarProbe.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 
 namespace
 {
+using kv::test::closeTo;
 using kv::test::countPixels;
 using kv::test::FakePresetSource;
-using kv::test::isNearColour;
 using vellumark::PresetBar;
 
 // One line per menu entry: "[HEADER]", "---" for a separator, else "ID text", with " v" when
@@ -121,9 +122,9 @@ TEST (PresetBarMenu, BackgroundIsFramedAndHeadersAreTintedWithBlueText)
         juce::Graphics g (menuImage);
         look.drawPopupMenuBackground (g, 120, 60);
     }
-    EXPECT_TRUE (isNearColour (menuImage.getPixelAt (60, 30), background));
-    EXPECT_TRUE (isNearColour (menuImage.getPixelAt (0, 30), background.overlaidWith (juce::Colour (0xa6378addu))));
-    EXPECT_TRUE (isNearColour (menuImage.getPixelAt (119, 59), background.overlaidWith (juce::Colour (0xa6378addu))));
+    EXPECT_TRUE (closeTo (menuImage.getPixelAt (60, 30), background, 3));
+    EXPECT_TRUE (closeTo (menuImage.getPixelAt (0, 30), background.overlaidWith (juce::Colour (0xa6378addu)), 3));
+    EXPECT_TRUE (closeTo (menuImage.getPixelAt (119, 59), background.overlaidWith (juce::Colour (0xa6378addu)), 3));
 
     const auto headerTint = background.overlaidWith (juce::Colour (0x1f378addu));
     juce::Image headerImage (juce::Image::ARGB, 120, 22, true);
@@ -132,8 +133,8 @@ TEST (PresetBarMenu, BackgroundIsFramedAndHeadersAreTintedWithBlueText)
         g.fillAll (background);
         look.drawPopupMenuSectionHeader (g, { 0, 0, 120, 22 }, "FACTORY");
     }
-    EXPECT_TRUE (isNearColour (headerImage.getPixelAt (4, 11), headerTint)); // left of the text
-    EXPECT_TRUE (isNearColour (headerImage.getPixelAt (116, 11), headerTint));
+    EXPECT_TRUE (closeTo (headerImage.getPixelAt (4, 11), headerTint, 3)); // left of the text
+    EXPECT_TRUE (closeTo (headerImage.getPixelAt (116, 11), headerTint, 3));
 
     const auto blueText = [] (juce::Colour c) { return c.getAlpha() > 0x80 && c.getBlue() > c.getRed() + 60; };
     EXPECT_GT (countPixels (headerImage, { 8, 0, 104, 22 }, blueText), 20);
