@@ -7,14 +7,16 @@
 namespace kv
 {
 struct VoiceLaneBank;
+class Sympathy;
 
 // White noise in [-1, 1) from a SplitMix64 sequence: the same seed always gives the same noise,
 // so a strike replayed with the same hash sounds the same.
 class NoiseSource
 {
 public:
-    // The lane renderer copies the running state in and out.
+    // The lane renderers copy the running state in and out.
     friend struct VoiceLaneBank;
+    friend class Sympathy;
 
     void seed (uint64_t newState) noexcept { state = newState; }
 

@@ -3,13 +3,15 @@
 namespace kv
 {
 struct VoiceLaneBank;
+class Sympathy;
 
 // One-pole filter in topology-preserving form, lowpass or highpass.
 class OnePole
 {
 public:
-    // The lane renderer copies the running state in and out.
+    // The lane renderers copy the running state in and out.
     friend struct VoiceLaneBank;
+    friend class Sympathy;
 
     // Cutoffs above this fraction of the sample rate are held there, keeping the tangent finite.
     static constexpr double maxCutoffRatio = 0.49;

@@ -4,6 +4,7 @@
 #include "common/Decibels.h"
 #include "common/Pitch.h"
 #include "common/Toms.h"
+#include "engine/VoiceLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,33 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
 
     const double decayMs = std::max (params[sympathyDecay], minDecayMs);
     release = decayToFloorMultiplier (decayMs * 0.001 * sampleRate);
+
+    for (int t = 0; t < numToms; ++t)
+    {
+        const auto others = othersOf (t);
+        lanes.firstWeight[t] = weights[(size_t) t][(size_t) others[0]];
+        lanes.secondWeight[t] = weights[(size_t) t][(size_t) others[1]];
+        const auto& f = fundamentalCoefficients[(size_t) t];
+        const auto& d = detunedCoefficients[(size_t) t];
+        lanes.fundamentalCoefficients[0][t] = f.a1;
+        lanes.fundamentalCoefficients[1][t] = f.a2;
+        lanes.fundamentalCoefficients[2][t] = f.a3;
+        lanes.detunedCoefficients[0][t] = d.a1;
+        lanes.detunedCoefficients[1][t] = d.a2;
+        lanes.detunedCoefficients[2][t] = d.a3;
+        lanes.panLeft[t] = panLeft[(size_t) t];
+        lanes.panRight[t] = panRight[(size_t) t];
+        lanes.noiseSeed[t] = noiseSeedFor (t);
+    }
+    lanes.noiseCoefficient = toms[0].noiseFilters[0].getCoefficient();
+    lanes.attack = attack;
+    lanes.release = release;
+    lanes.threshold = threshold;
+    lanes.gateFloor = gateFloor;
+    lanes.fundamentalShare = (1.0f - tone) * SympathyResonator::damping;
+    lanes.detunedShare = tone * SympathyResonator::damping;
+    lanes.outputScale = outputScale;
+    lanes.amount = amount;
 }
 
 bool Sympathy::isActive() const noexcept
@@ -114,6 +142,9 @@ float Sympathy::excitation (int tom, const float* const* send, int index) const 
 
 void Sympathy::process (const float* const* send, float* const* tomScratch, int numSamples) noexcept
 {
+    if (getVoiceRendering() == VoiceRendering::lanes && processInLanes (send, tomScratch, numSamples))
+        return;
+
     // Sample by sample with the three toms side by side: their filter chains are independent, so
     // the processor works on all three at once.
     for (int i = 0; i < numSamples; ++i)
@@ -126,6 +157,65 @@ void Sympathy::process (const float* const* send, float* const* tomScratch, int 
                 tomScratch[2 * t + 1][i] += out * panRight[(size_t) t];
             }
         }
+}
+
+bool Sympathy::processInLanes (const float* const* send, float* const* tomScratch, int numSamples) noexcept
+{
+    loadLanes();
+    if (! processSympathyLanes (lanes, send, tomScratch, numSamples))
+        return false;
+    storeLanes();
+    return true;
+}
+
+void Sympathy::loadLanes() noexcept
+{
+    for (int t = 0; t < SympathyLanes::width; ++t)
+    {
+        // The fourth lane has no tom: idle, and silent since it receives nothing.
+        if (t >= numToms)
+        {
+            lanes.idle[t] = 1.0f;
+            continue;
+        }
+        const auto& state = toms[(size_t) t];
+        lanes.follower[t] = state.follower;
+        lanes.gate[t] = state.gate;
+        lanes.active[t] = state.active ? 1.0f : 0.0f;
+        lanes.idle[t] = state.idle ? 1.0f : 0.0f;
+        lanes.noise[t] = state.noise.state;
+        for (size_t k = 0; k < state.noiseFilters.size(); ++k)
+            lanes.noiseFilter[k][t] = state.noiseFilters[k].state;
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            lanes.fundamental[k][0][t] = state.fundamental.stages[(size_t) k].s1;
+            lanes.fundamental[k][1][t] = state.fundamental.stages[(size_t) k].s2;
+            lanes.detuned[k][0][t] = state.detuned.stages[(size_t) k].s1;
+            lanes.detuned[k][1][t] = state.detuned.stages[(size_t) k].s2;
+        }
+    }
+}
+
+void Sympathy::storeLanes() noexcept
+{
+    for (int t = 0; t < numToms; ++t)
+    {
+        auto& state = toms[(size_t) t];
+        state.follower = lanes.follower[t];
+        state.gate = lanes.gate[t];
+        state.active = lanes.active[t] != 0.0f;
+        state.idle = lanes.idle[t] != 0.0f;
+        state.noise.state = lanes.noise[t];
+        for (size_t k = 0; k < state.noiseFilters.size(); ++k)
+            state.noiseFilters[k].state = lanes.noiseFilter[k][t];
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            state.fundamental.stages[(size_t) k].s1 = lanes.fundamental[k][0][t];
+            state.fundamental.stages[(size_t) k].s2 = lanes.fundamental[k][1][t];
+            state.detuned.stages[(size_t) k].s1 = lanes.detuned[k][0][t];
+            state.detuned.stages[(size_t) k].s2 = lanes.detuned[k][1][t];
+        }
+    }
 }
 
 bool Sympathy::stepTom (int tom, float level, float& out) noexcept

@@ -5,6 +5,7 @@
 #include "common/Toms.h"
 #include "engine/NoiseSource.h"
 #include "engine/OnePole.h"
+#include "engine/SympathyLanes.h"
 #include "engine/SympathyResonator.h"
 
 #include <array>
@@ -60,6 +61,12 @@ private:
     bool stepTom (int tom, float level, float& out) noexcept;
     float excitation (int tom, const float* const* send, int index) const noexcept;
 
+    // The toms side by side in vector lanes: the running state goes into `lanes` and back around
+    // each run. False where the processor has no vectors for it.
+    bool processInLanes (const float* const* send, float* const* tomScratch, int numSamples) noexcept;
+    void loadLanes() noexcept;
+    void storeLanes() noexcept;
+
     double sampleRate = fallbackSampleRate;
     std::array<TomState, numToms> toms {};
 
@@ -74,5 +81,7 @@ private:
     float tone = 0.0f;
     float release = 0.0f;
     float attack = 0.0f;
+
+    SympathyLanes lanes;
 };
 } // namespace kv

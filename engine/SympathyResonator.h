@@ -4,6 +4,8 @@
 
 namespace kv
 {
+class Sympathy;
+
 // Coefficients of a trapezoidal (topology-preserving) state-variable filter.
 struct SvfCoefficients
 {
@@ -15,6 +17,9 @@ struct SvfCoefficients
 class SympathyResonator
 {
 public:
+    // The stage copies the running state in and out when it runs the toms side by side.
+    friend class Sympathy;
+
     static constexpr float damping = 1.0f / 12.0f;
 
     // Coefficients for a centre frequency; the caller keeps it below the Nyquist frequency.

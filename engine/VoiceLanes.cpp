@@ -331,6 +331,42 @@ struct SampleReader
         lowLanes.read (highLanes, sharedRight, right);
     }
 
+    // Every sounding lane well inside the shared sample, holding the frames around `held`: moves
+    // each lane's frames to `index` when it is at most one frame away, and reports whether all
+    // sounding lanes were.
+    bool slideInside (VI index, VI held, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+    {
+        const DF df;
+        const DI di;
+        const auto soundingI = hn::RebindMask (di, sounding);
+        const auto delta = hn::IfThenElseZero (soundingI, hn::Sub (index, held));
+        const auto one = hn::Set (di, 1);
+        const auto forwardI = hn::Eq (delta, one);
+        const auto backwardI = hn::Eq (delta, hn::Neg (one));
+        if (! hn::AllTrue (di, hn::Or (hn::Or (forwardI, backwardI), hn::Eq (delta, hn::Zero (di)))))
+            return false;
+
+        const auto moving = hn::Or (forwardI, backwardI);
+        if (hn::AllFalse (di, moving))
+            return true;
+
+        // The frame that comes into view: index + 2 going forwards, index - 1 going backwards.
+        const auto arriving = hn::IfThenElseZero (moving, hn::Add (index, hn::IfThenElse (forwardI, hn::Set (di, 2), hn::Neg (one))));
+        const auto forward = hn::RebindMask (df, forwardI);
+        const auto backward = hn::RebindMask (df, backwardI);
+        const auto slide = [&] (VF (&frames)[4], VF next) noexcept
+        {
+            const VF was[4] = { frames[0], frames[1], frames[2], frames[3] };
+            frames[0] = hn::IfThenElse (forward, was[1], hn::IfThenElse (backward, next, was[0]));
+            frames[1] = hn::IfThenElse (forward, was[2], hn::IfThenElse (backward, was[0], was[1]));
+            frames[2] = hn::IfThenElse (forward, was[3], hn::IfThenElse (backward, was[1], was[2]));
+            frames[3] = hn::IfThenElse (forward, next, hn::IfThenElse (backward, was[2], was[3]));
+        };
+        slide (left, hn::GatherIndex (df, sharedLeft, arriving));
+        slide (right, hn::GatherIndex (df, sharedRight, arriving));
+        return true;
+    }
+
     void read (const VoiceLaneBank& b, size_t base, VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
     {
         const DF df;
@@ -600,16 +636,23 @@ LayerEnds renderSample (VoiceLaneBank& b, size_t base, int n, MF finishedBefore,
         staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
     }
 
+    // Inside the sample the four frames of each lane carry over from one sample to the next: a
+    // lane whose read moved by one frame takes one new frame, one that stayed takes none.
+    VF leftFrames[4], rightFrames[4];
+    SampleReader::VI heldIndex {};
+    bool framesHeld = false;
+
     for (int i = 0; i < n; ++i)
     {
         const auto sounding = hn::Not (finished);
         VF t;
         const auto index = SampleReader::indexOf (position, t);
-        VF leftFrames[4], rightFrames[4];
-        if (staysInside)
-            reader.readInside (index, sounding, leftFrames, rightFrames);
-        else
+        if (! staysInside)
             reader.read (b, base, index, sounding, leftFrames, rightFrames);
+        else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, leftFrames, rightFrames))
+            reader.readInside (index, sounding, leftFrames, rightFrames);
+        heldIndex = index;
+        framesHeld = true;
         position = { hn::Add (position.low, increment.low), hn::Add (position.high, increment.high) };
 
         // Halving is exact as a product; the sixths stay divisions.

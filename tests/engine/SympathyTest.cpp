@@ -1,4 +1,5 @@
 #include "engine/Sympathy.h"
+#include "engine/VoiceLanes.h"
 
 #include "support/SignalMeasure.h"
 
@@ -393,5 +394,76 @@ TEST_F (SympathyTest, ResetSilencesTheStageAndKeepsTheMeters)
     Run after (1024);
     play (after);
     EXPECT_EQ (kv::test::rms (after.toms[2]), 0.0);
+}
+
+// The three toms side by side in vector lanes, with every instruction set this processor runs,
+// ring exactly as they ring one after the other: gates opening, closing, falling idle and opening
+// again (the noise restarting), at odd block sizes and with the tunings and pans changing.
+TEST_F (SympathyTest, TomsSideBySideRingAsTheyDoOneByOne)
+{
+    struct RestoreLanes
+    {
+        ~RestoreLanes()
+        {
+            kv::setVoiceRendering (kv::VoiceRendering::lanes);
+            kv::restrictLaneTarget (0);
+        }
+    } restore;
+
+    // Bursts on each tom in turn, long gaps that let the gates close and fall idle, a hum that
+    // hovers around the threshold.
+    const auto scene = [this]
+    {
+        Run run (48000);
+        run.send[0] = burst (run.numSamples, 6000, 150.0, 0.8f);
+        const auto second = burst (run.numSamples - 20000, 3000, 210.0, 0.6f);
+        std::copy (second.begin(), second.end(), run.send[1].begin() + 20000);
+        for (int i = 0; i < run.numSamples; ++i)
+            run.send[2][(size_t) i] = 0.012f * std::sin (0.0007f * (float) i) * std::sin (0.05f * (float) i);
+        std::copy (run.send[0].begin(), run.send[0].begin() + 6000, run.send[0].begin() + 36000);
+        return run;
+    };
+    const auto playAll = [&]
+    {
+        sympathy.reset();
+        store.set (kv::sympathyDecay, 60.0f); // gates fall idle within the gaps
+        Run run = scene();
+        int start = 0, block = 0;
+        const int sizes[] = { 1, 37, 256, 64, 3, 512 };
+        while (start < run.numSamples)
+        {
+            // Tunings and pans move now and then, as automation would.
+            setTunings (140.0f + (float) (block % 5) * 7.0f, 150.0f, 290.0f - (float) (block % 3) * 11.0f);
+            store.set (kv::tom2Pan, (float) (block % 7) / 3.5f - 1.0f);
+            const int n = std::min (sizes[block % 6], run.numSamples - start);
+            Run part (n);
+            for (size_t c = 0; c < 3; ++c)
+                std::copy (run.send[c].begin() + start, run.send[c].begin() + start + n, part.send[c].begin());
+            play (part, n);
+            for (size_t c = 0; c < 6; ++c)
+                std::copy (part.toms[c].begin(), part.toms[c].end(), run.toms[c].begin() + start);
+            start += n;
+            ++block;
+        }
+        return run.toms;
+    };
+
+    kv::setVoiceRendering (kv::VoiceRendering::scalar);
+    const auto expected = playAll();
+    ASSERT_GT (kv::test::rms (expected[2]), 0.0);
+    ASSERT_GT (kv::test::rms (expected[0]), 0.0);
+
+    kv::setVoiceRendering (kv::VoiceRendering::lanes);
+    for (const auto& target : kv::supportedLaneTargets())
+    {
+        SCOPED_TRACE (target.name);
+        kv::restrictLaneTarget (target.id);
+        const auto played = playAll();
+        float worst = 0.0f;
+        for (size_t c = 0; c < expected.size(); ++c)
+            for (size_t i = 0; i < expected[c].size(); ++i)
+                worst = std::max (worst, std::abs (played[c][i] - expected[c][i]));
+        EXPECT_LT (worst, 1e-6f);
+    }
 }
 } // namespace

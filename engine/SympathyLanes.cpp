@@ -1,0 +1,300 @@
+// The sympathy stage with the three toms side by side, compiled once per instruction set (the file
+// includes itself through the SIMD library's target loop); the best one the processor runs is
+// chosen on the first call. Built without the library (KESTRAVO_SIMD_LANES off) the stage runs
+// tom by tom.
+
+#include "engine/SympathyLanes.h"
+
+#include "common/SplitMix64.h"
+#include "engine/SympathyResonator.h"
+
+#include <algorithm>
+
+// clang-format off
+#if KESTRAVO_SIMD_LANES
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/SympathyLanes.cpp"
+#include <hwy/foreach_target.h> // must come before highway.h
+#include <hwy/highway.h>
+#endif
+// clang-format on
+
+#if KESTRAVO_SIMD_LANES
+HWY_BEFORE_NAMESPACE();
+namespace kv::HWY_NAMESPACE
+{
+ #if HWY_TARGET == HWY_SCALAR
+bool ProcessSympathyLanes (SympathyLanes&, const float* const*, float* const*, int)
+{
+    return false;
+}
+ #else
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Every step is the tom-by-tom stage's own arithmetic in the same order (the file is compiled
+// without contraction into fused multiply-adds), so each lane rings exactly as its tom does alone.
+using D = hn::FixedTag<float, SympathyLanes::width>;
+using DU64 = hn::Repartition<uint64_t, D>;
+using V = hn::Vec<D>;
+using M = hn::Mask<D>;
+
+constexpr int chunkSize = 64;
+
+HWY_INLINE M loadFlag (const float* p) noexcept
+{
+    const D d;
+    return hn::Gt (hn::Load (d, p), hn::Zero (d));
+}
+
+HWY_INLINE void storeFlag (M m, float* p) noexcept
+{
+    const D d;
+    hn::Store (hn::IfThenElseZero (m, hn::Set (d, 1.0f)), d, p);
+}
+
+// What each tom receives of the other two, |first other x its weight + second other x its
+// weight|, for `n` samples: row i holds sample i of the three toms side by side. Four samples at a
+// time are worked out per tom across the samples and then turned into rows.
+void excitationRows (const SympathyLanes& s, const float* const* send, int n, float (*rows)[SympathyLanes::width]) noexcept
+{
+    const D d;
+    const DU64 du;
+    const auto w01 = hn::Set (d, s.firstWeight[0]), w02 = hn::Set (d, s.secondWeight[0]);
+    const auto w10 = hn::Set (d, s.firstWeight[1]), w12 = hn::Set (d, s.secondWeight[1]);
+    const auto w20 = hn::Set (d, s.firstWeight[2]), w21 = hn::Set (d, s.secondWeight[2]);
+    const auto zero = hn::Zero (d);
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto s0 = hn::LoadU (d, send[0] + i), s1 = hn::LoadU (d, send[1] + i), s2 = hn::LoadU (d, send[2] + i);
+        const auto e0 = hn::Abs (hn::Add (hn::Mul (s1, w01), hn::Mul (s2, w02)));
+        const auto e1 = hn::Abs (hn::Add (hn::Mul (s0, w10), hn::Mul (s2, w12)));
+        const auto e2 = hn::Abs (hn::Add (hn::Mul (s0, w20), hn::Mul (s1, w21)));
+        // (e0 e1 e0 e1) and (e2 0 e2 0) pairs, then one 64-bit pair of each per row.
+        const auto low01 = hn::BitCast (du, hn::InterleaveLower (d, e0, e1));
+        const auto low2 = hn::BitCast (du, hn::InterleaveLower (d, e2, zero));
+        const auto high01 = hn::BitCast (du, hn::InterleaveUpper (d, e0, e1));
+        const auto high2 = hn::BitCast (du, hn::InterleaveUpper (d, e2, zero));
+        hn::Store (hn::BitCast (d, hn::InterleaveLower (du, low01, low2)), d, rows[i]);
+        hn::Store (hn::BitCast (d, hn::InterleaveUpper (du, low01, low2)), d, rows[i + 1]);
+        hn::Store (hn::BitCast (d, hn::InterleaveLower (du, high01, high2)), d, rows[i + 2]);
+        hn::Store (hn::BitCast (d, hn::InterleaveUpper (du, high01, high2)), d, rows[i + 3]);
+    }
+    for (; i < n; ++i)
+    {
+        rows[i][0] = std::abs (send[1][i] * s.firstWeight[0] + send[2][i] * s.secondWeight[0]);
+        rows[i][1] = std::abs (send[0][i] * s.firstWeight[1] + send[2][i] * s.secondWeight[1]);
+        rows[i][2] = std::abs (send[0][i] * s.firstWeight[2] + send[1][i] * s.secondWeight[2]);
+        rows[i][3] = 0.0f;
+    }
+}
+
+struct OnePoleLanes
+{
+    V state;
+
+    V lowpass (V x, V coefficient) noexcept
+    {
+        const auto v = hn::Mul (hn::Sub (x, state), coefficient);
+        const auto y = hn::Add (v, state);
+        state = hn::Add (y, v);
+        return y;
+    }
+};
+
+struct ResonatorLanes
+{
+    V s1[SympathyLanes::resonatorStages], s2[SympathyLanes::resonatorStages];
+    V a1, a2, a3;
+
+    ResonatorLanes (const SympathyLanes::Lanes (&states)[SympathyLanes::resonatorStages][2],
+                    const SympathyLanes::Lanes (&coefficients)[3]) noexcept
+        : a1 (hn::Load (D(), coefficients[0])), a2 (hn::Load (D(), coefficients[1])), a3 (hn::Load (D(), coefficients[2]))
+    {
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            s1[k] = hn::Load (D(), states[k][0]);
+            s2[k] = hn::Load (D(), states[k][1]);
+        }
+    }
+
+    void store (SympathyLanes::Lanes (&states)[SympathyLanes::resonatorStages][2]) const noexcept
+    {
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            hn::Store (s1[k], D(), states[k][0]);
+            hn::Store (s2[k], D(), states[k][1]);
+        }
+    }
+
+    // One stage; its new state is kept only in `keep` lanes, the others are cleared.
+    HWY_INLINE V bandPass (int k, V y, M keep) noexcept
+    {
+        const D d;
+        const auto two = hn::Set (d, 2.0f);
+        const auto h = hn::Sub (y, s2[k]);
+        const auto band = hn::Add (hn::Mul (a1, s1[k]), hn::Mul (a2, h));
+        const auto low = hn::Add (hn::Add (s2[k], hn::Mul (a2, s1[k])), hn::Mul (a3, h));
+        s1[k] = hn::IfThenElseZero (keep, hn::Sub (hn::Mul (two, band), s1[k]));
+        s2[k] = hn::IfThenElseZero (keep, hn::Sub (hn::Mul (two, low), s2[k]));
+        return band;
+    }
+
+    HWY_INLINE V process (V input, M keep) noexcept
+    {
+        const auto first = bandPass (0, input, keep);
+        const auto second = bandPass (1, first, keep);
+        return bandPass (2, hn::Mul (hn::Set (D(), SympathyResonator::damping), second), keep);
+    }
+};
+
+bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* const* tomScratch, int numSamples)
+{
+    const D d;
+    const auto zero = hn::Zero (d);
+    const auto one = hn::Set (d, 1.0f);
+    const auto attack = hn::Set (d, s.attack);
+    const auto release = hn::Set (d, s.release);
+    const auto threshold = hn::Set (d, s.threshold);
+    const auto gateFloor = hn::Set (d, s.gateFloor);
+    const auto noiseCoefficient = hn::Set (d, s.noiseCoefficient);
+    const auto fundamentalShare = hn::Set (d, s.fundamentalShare);
+    const auto detunedShare = hn::Set (d, s.detunedShare);
+    const auto outputScale = hn::Set (d, s.outputScale);
+    const auto amount = hn::Set (d, s.amount);
+
+    auto follower = hn::Load (d, s.follower);
+    auto gate = hn::Load (d, s.gate);
+    auto active = loadFlag (s.active);
+    auto idle = loadFlag (s.idle);
+    OnePoleLanes noiseFilter[2] = { { hn::Load (d, s.noiseFilter[0]) }, { hn::Load (d, s.noiseFilter[1]) } };
+    ResonatorLanes fundamental (s.fundamental, s.fundamentalCoefficients);
+    ResonatorLanes detuned (s.detuned, s.detunedCoefficients);
+
+    // Per chunk, one row per sample with the toms side by side. The gates never depend on the
+    // noise or the filters, so they run first; then each tom's noise; then the filters.
+    alignas (16) float levels[chunkSize][SympathyLanes::width];
+    alignas (16) float followers[chunkSize][SympathyLanes::width];
+    alignas (16) float gates[chunkSize][SympathyLanes::width];
+    alignas (16) float soundingFlags[chunkSize][SympathyLanes::width];
+    alignas (16) float noise[chunkSize][SympathyLanes::width] {};
+    alignas (16) float outputs[chunkSize][SympathyLanes::width];
+    uint8_t produced[chunkSize];
+    uint8_t opened[chunkSize];
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int n = std::min (chunkSize, numSamples - start);
+        const float* chunkSend[3] = { send[0] + start, send[1] + start, send[2] + start };
+        excitationRows (s, chunkSend, n, levels);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto level = hn::Load (d, levels[i]);
+            follower = hn::IfThenElse (hn::Gt (level, follower), hn::Add (follower, hn::Mul (hn::Sub (level, follower), attack)),
+                                       hn::Mul (follower, release));
+
+            // Open: the gate rises. Closed: it falls, and once below the floor the tom goes idle
+            // with its filters cleared; an idle tom adds nothing.
+            const auto open = hn::And (hn::Ge (follower, threshold), hn::Gt (follower, zero));
+            const auto closing = hn::AndNot (idle, hn::Not (open));
+            const auto fallen = hn::Mul (gate, release);
+            const auto dying = hn::And (closing, hn::Lt (fallen, gateFloor));
+            gate = hn::IfThenElse (open, hn::Add (gate, hn::Mul (hn::Sub (one, gate), attack)),
+                                   hn::IfThenElse (closing, hn::IfThenZeroElse (dying, fallen), gate));
+            const auto sounding = hn::Or (open, hn::AndNot (dying, closing));
+            hn::StoreMaskBits (d, sounding, &produced[i]);
+            hn::StoreMaskBits (d, hn::AndNot (active, open), &opened[i]);
+            active = open;
+            idle = hn::AndNot (open, hn::Or (idle, dying));
+
+            hn::Store (follower, d, followers[i]);
+            hn::Store (gate, d, gates[i]);
+            storeFlag (sounding, soundingFlags[i]);
+        }
+
+        // Every new opening plays the same noise from its start.
+        for (int t = 0; t < 3; ++t)
+        {
+            uint64_t state = s.noise[t];
+            for (int i = 0; i < n; ++i)
+            {
+                if ((opened[i] >> t) & 1)
+                    state = s.noiseSeed[t];
+                if ((produced[i] >> t) & 1)
+                {
+                    state += splitmix::golden;
+                    noise[i][t] = 2.0f * splitmix::unitFromTopBits (splitmix::finalise (state)) - 1.0f;
+                }
+                else
+                {
+                    noise[i][t] = 0.0f;
+                }
+            }
+            s.noise[t] = state;
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto sounding = loadFlag (soundingFlags[i]);
+            auto drive = hn::Mul (hn::Mul (hn::Load (d, noise[i]), hn::Load (d, followers[i])), hn::Load (d, gates[i]));
+            drive = noiseFilter[0].lowpass (drive, noiseCoefficient);
+            drive = noiseFilter[1].lowpass (drive, noiseCoefficient);
+            noiseFilter[0].state = hn::IfThenElseZero (sounding, noiseFilter[0].state);
+            noiseFilter[1].state = hn::IfThenElseZero (sounding, noiseFilter[1].state);
+
+            const auto ringing = fundamental.process (drive, sounding);
+            const auto partial = detuned.process (drive, sounding);
+            const auto out = hn::Mul (hn::Mul (hn::Add (hn::Mul (fundamentalShare, ringing), hn::Mul (detunedShare, partial)), outputScale),
+                                      amount);
+            hn::Store (out, d, outputs[i]);
+        }
+
+        for (int t = 0; t < 3; ++t)
+        {
+            float* left = tomScratch[2 * t] + start;
+            float* right = tomScratch[2 * t + 1] + start;
+            const float panLeft = s.panLeft[t], panRight = s.panRight[t];
+            for (int i = 0; i < n; ++i)
+                if ((produced[i] >> t) & 1)
+                {
+                    left[i] += outputs[i][t] * panLeft;
+                    right[i] += outputs[i][t] * panRight;
+                }
+        }
+    }
+
+    hn::Store (follower, d, s.follower);
+    hn::Store (gate, d, s.gate);
+    storeFlag (active, s.active);
+    storeFlag (idle, s.idle);
+    hn::Store (noiseFilter[0].state, d, s.noiseFilter[0]);
+    hn::Store (noiseFilter[1].state, d, s.noiseFilter[1]);
+    fundamental.store (s.fundamental);
+    detuned.store (s.detuned);
+    return true;
+}
+ #endif
+} // namespace kv::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif // KESTRAVO_SIMD_LANES
+
+#if ! KESTRAVO_SIMD_LANES || HWY_ONCE
+namespace kv
+{
+ #if KESTRAVO_SIMD_LANES
+HWY_EXPORT (ProcessSympathyLanes);
+
+bool processSympathyLanes (SympathyLanes& lanes, const float* const* send, float* const* tomScratch, int numSamples) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (ProcessSympathyLanes) (lanes, send, tomScratch, numSamples);
+}
+ #else
+bool processSympathyLanes (SympathyLanes&, const float* const*, float* const*, int) noexcept
+{
+    return false;
+}
+ #endif
+} // namespace kv
+#endif
