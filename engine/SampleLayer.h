@@ -63,8 +63,11 @@ private:
     using Weights = std::array<float, 4>;
     static Weights lagrangeWeights (float t) noexcept
     {
-        return { -t * (t - 1.0f) * (t - 2.0f) / 6.0f, (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f, -(t + 1.0f) * t * (t - 2.0f) / 2.0f,
-                 (t + 1.0f) * t * (t - 1.0f) / 6.0f };
+        // Multiplying by a rounded sixth is within one rounding of dividing by six, and much cheaper
+        // side by side in lanes.
+        constexpr float sixth = 1.0f / 6.0f;
+        return { -t * (t - 1.0f) * (t - 2.0f) * sixth, (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f, -(t + 1.0f) * t * (t - 2.0f) / 2.0f,
+                 (t + 1.0f) * t * (t - 1.0f) * sixth };
     }
     float readInterpolated (const float* data, int index, const Weights& weights) const noexcept;
     void setupToneFilter (float tone, double sampleRate) noexcept;

@@ -266,10 +266,13 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
 
 void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, numToms>& meters) noexcept
 {
+    float peaks[numToms] {};
+    const bool lanesFound = send != nullptr && getVoiceRendering() == VoiceRendering::lanes
+                            && sympathyExcitationPeaks (lanes, send, numSamples, peaks);
     for (int t = 0; t < numToms; ++t)
     {
-        float peak = 0.0f;
-        if (send != nullptr)
+        float& peak = peaks[t];
+        if (send != nullptr && ! lanesFound)
             for (int i = 0; i < numSamples; ++i)
                 peak = std::max (peak, std::abs (excitation (t, send, i)));
 

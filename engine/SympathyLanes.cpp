@@ -28,6 +28,10 @@ bool ProcessSympathyLanes (SympathyLanes&, const float* const*, float* const*, i
 {
     return false;
 }
+bool ExcitationPeaks (const SympathyLanes&, const float* const*, int, float*)
+{
+    return false;
+}
  #else
 namespace hn = hwy::HWY_NAMESPACE;
 
@@ -148,6 +152,30 @@ struct ResonatorLanes
         return bandPass (2, hn::Mul (hn::Set (D(), SympathyResonator::damping), second), keep);
     }
 };
+
+// The meters' peaks: the same excitation as the stage hears, across as many samples as fit a vector.
+bool ExcitationPeaks (const SympathyLanes& s, const float* const* send, int numSamples, float* peaks)
+{
+    const hn::ScalableTag<float> d;
+    const size_t width = hn::Lanes (d);
+    constexpr int others[3][2] = { { 1, 2 }, { 0, 2 }, { 0, 1 } };
+    for (int t = 0; t < 3; ++t)
+    {
+        const float* first = send[others[t][0]];
+        const float* second = send[others[t][1]];
+        const float firstWeight = s.firstWeight[t], secondWeight = s.secondWeight[t];
+        const auto w1 = hn::Set (d, firstWeight), w2 = hn::Set (d, secondWeight);
+        auto peak = hn::Zero (d);
+        size_t i = 0;
+        for (; i + width <= (size_t) numSamples; i += width)
+            peak = hn::Max (hn::Abs (hn::Add (hn::Mul (hn::LoadU (d, first + i), w1), hn::Mul (hn::LoadU (d, second + i), w2))), peak);
+        float result = hn::GetLane (hn::MaxOfLanes (d, peak));
+        for (; i < (size_t) numSamples; ++i)
+            result = std::max (result, std::abs (first[i] * firstWeight + second[i] * secondWeight));
+        peaks[t] = result;
+    }
+    return true;
+}
 
 bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* const* tomScratch, int numSamples)
 {
@@ -285,13 +313,24 @@ namespace kv
 {
  #if KESTRAVO_SIMD_LANES
 HWY_EXPORT (ProcessSympathyLanes);
+HWY_EXPORT (ExcitationPeaks);
 
 bool processSympathyLanes (SympathyLanes& lanes, const float* const* send, float* const* tomScratch, int numSamples) noexcept
 {
     return HWY_DYNAMIC_DISPATCH (ProcessSympathyLanes) (lanes, send, tomScratch, numSamples);
 }
+
+bool sympathyExcitationPeaks (const SympathyLanes& lanes, const float* const* send, int numSamples, float (&peaks)[3]) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (ExcitationPeaks) (lanes, send, numSamples, peaks);
+}
  #else
 bool processSympathyLanes (SympathyLanes&, const float* const*, float* const*, int) noexcept
+{
+    return false;
+}
+
+bool sympathyExcitationPeaks (const SympathyLanes&, const float* const*, int, float (&)[3]) noexcept
 {
     return false;
 }

@@ -35,4 +35,8 @@ struct SympathyLanes
 // t's left, 2t + 1: its right). False, with nothing done, where the processor offers no vectors
 // for it (or the build has no SIMD library).
 bool processSympathyLanes (SympathyLanes& lanes, const float* const* send, float* const* tomScratch, int numSamples) noexcept;
+
+// The largest excitation each tom receives over `numSamples` (for the meters), many samples at a
+// time. False, with `peaks` untouched, where the processor offers no vectors for it.
+bool sympathyExcitationPeaks (const SympathyLanes& lanes, const float* const* send, int numSamples, float (&peaks)[3]) noexcept;
 } // namespace kv

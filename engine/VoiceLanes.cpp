@@ -655,16 +655,15 @@ LayerEnds renderSample (VoiceLaneBank& b, size_t base, int n, MF finishedBefore,
         framesHeld = true;
         position = { hn::Add (position.low, increment.low), hn::Add (position.high, increment.high) };
 
-        // Halving is exact as a product; the sixths stay divisions.
         t = hn::IfThenElseZero (sounding, t);
         const auto tPlus = hn::Add (t, one);
         const auto tMinus1 = hn::Sub (t, one);
         const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
-        const auto six = hn::Set (df, 6.0f);
-        const auto w0 = hn::Div (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), six);
+        const auto sixth = hn::Set (df, 1.0f / 6.0f);
+        const auto w0 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), sixth);
         const auto w1 = hn::Mul (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), half);
         const auto w2 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), half);
-        const auto w3 = hn::Div (hn::Mul (hn::Mul (tPlus, t), tMinus1), six);
+        const auto w3 = hn::Mul (hn::Mul (hn::Mul (tPlus, t), tMinus1), sixth);
 
         const auto l = toneFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3));
         const auto r = toneFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3));

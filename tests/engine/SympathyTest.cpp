@@ -397,7 +397,7 @@ TEST_F (SympathyTest, ResetSilencesTheStageAndKeepsTheMeters)
 }
 
 // The three toms side by side in vector lanes, with every instruction set this processor runs,
-// ring exactly as they ring one after the other: gates opening, closing, falling idle and opening
+// ring and meter exactly as they do one after the other: gates opening, closing, falling idle and opening
 // again (the noise restarting), at odd block sizes and with the tunings and pans changing.
 TEST_F (SympathyTest, TomsSideBySideRingAsTheyDoOneByOne)
 {
@@ -423,9 +423,13 @@ TEST_F (SympathyTest, TomsSideBySideRingAsTheyDoOneByOne)
         std::copy (run.send[0].begin(), run.send[0].begin() + 6000, run.send[0].begin() + 36000);
         return run;
     };
+    std::vector<float> readings;
     const auto playAll = [&]
     {
+        readings.clear();
         sympathy.reset();
+        for (auto& m : meters)
+            m.store (0.0f);
         store.set (kv::sympathyDecay, 60.0f); // gates fall idle within the gaps
         Run run = scene();
         int start = 0, block = 0;
@@ -442,6 +446,8 @@ TEST_F (SympathyTest, TomsSideBySideRingAsTheyDoOneByOne)
             play (part, n);
             for (size_t c = 0; c < 6; ++c)
                 std::copy (part.toms[c].begin(), part.toms[c].end(), run.toms[c].begin() + start);
+            for (int t = 0; t < 3; ++t)
+                readings.push_back (meter (t));
             start += n;
             ++block;
         }
@@ -450,6 +456,7 @@ TEST_F (SympathyTest, TomsSideBySideRingAsTheyDoOneByOne)
 
     kv::setVoiceRendering (kv::VoiceRendering::scalar);
     const auto expected = playAll();
+    const auto expectedReadings = readings;
     ASSERT_GT (kv::test::rms (expected[2]), 0.0);
     ASSERT_GT (kv::test::rms (expected[0]), 0.0);
 
@@ -464,6 +471,7 @@ TEST_F (SympathyTest, TomsSideBySideRingAsTheyDoOneByOne)
             for (size_t i = 0; i < expected[c].size(); ++i)
                 worst = std::max (worst, std::abs (played[c][i] - expected[c][i]));
         EXPECT_LT (worst, 1e-6f);
+        EXPECT_EQ (readings, expectedReadings);
     }
 }
 } // namespace
