@@ -1,3 +1,4 @@
+#include "SceneRendering.h"
 #include "common/Toms.h"
 #include "engine/Sympathy.h"
 #include "fx/MasterChain.h"
@@ -63,8 +64,12 @@ void masterChainAllStages (benchmark::State& state)
     reportRealTime (state, blockSize);
 }
 
-void sympathyAllTomsExcited (benchmark::State& state)
+void runSympathy (benchmark::State& state, kv::VoiceRendering rendering)
 {
+    // The three toms side by side take four lanes whatever the instruction set.
+    const SceneRendering lanes (state, rendering);
+    if (rendering == kv::VoiceRendering::lanes && kv::activeLaneWidth() > 1)
+        state.SetLabel (std::string (kv::activeLaneTargetName()) + " x4");
     juce::ScopedNoDenormals noDenormals;
     const int blockSize = (int) state.range (0);
 
@@ -109,4 +114,4 @@ void sympathyAllTomsExcited (benchmark::State& state)
 } // namespace
 
 BENCHMARK (masterChainAllStages)->Arg (64)->Arg (512);
-BENCHMARK (sympathyAllTomsExcited)->Arg (64)->Arg (512);
+KESTRAVO_SCENE_TWINS (sympathyAllTomsExcited, runSympathy);
