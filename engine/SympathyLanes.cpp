@@ -16,6 +16,7 @@
 #define HWY_TARGET_INCLUDE "engine/SympathyLanes.cpp"
 #include <hwy/foreach_target.h> // must come before highway.h
 #include <hwy/highway.h>
+#include "engine/LaneFlags-inl.h"
 #endif
 // clang-format on
 
@@ -43,18 +44,6 @@ using V = hn::Vec<D>;
 using M = hn::Mask<D>;
 
 constexpr int chunkSize = 64;
-
-HWY_INLINE M loadFlag (const float* p) noexcept
-{
-    const D d;
-    return hn::Gt (hn::Load (d, p), hn::Zero (d));
-}
-
-HWY_INLINE void storeFlag (M m, float* p) noexcept
-{
-    const D d;
-    hn::Store (hn::IfThenElseZero (m, hn::Set (d, 1.0f)), d, p);
-}
 
 // What each tom receives of the other two, |first other x its weight + second other x its
 // weight|, for `n` samples: row i holds sample i of the three toms side by side. Four samples at a
@@ -194,8 +183,8 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
 
     auto follower = hn::Load (d, s.follower);
     auto gate = hn::Load (d, s.gate);
-    auto active = loadFlag (s.active);
-    auto idle = loadFlag (s.idle);
+    auto active = loadLaneFlags (d, s.active);
+    auto idle = loadLaneFlags (d, s.idle);
     OnePoleLanes noiseFilter[2] = { { hn::Load (d, s.noiseFilter[0]) }, { hn::Load (d, s.noiseFilter[1]) } };
     ResonatorLanes fundamental (s.fundamental, s.fundamentalCoefficients);
     ResonatorLanes detuned (s.detuned, s.detunedCoefficients);
@@ -239,7 +228,7 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
 
             hn::Store (follower, d, followers[i]);
             hn::Store (gate, d, gates[i]);
-            storeFlag (sounding, soundingFlags[i]);
+            storeLaneFlags (d, sounding, soundingFlags[i]);
         }
 
         // Every new opening plays the same noise from its start.
@@ -265,7 +254,7 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
 
         for (int i = 0; i < n; ++i)
         {
-            const auto sounding = loadFlag (soundingFlags[i]);
+            const auto sounding = loadLaneFlags (d, soundingFlags[i]);
             auto drive = hn::Mul (hn::Mul (hn::Load (d, noise[i]), hn::Load (d, followers[i])), hn::Load (d, gates[i]));
             drive = noiseFilter[0].lowpass (drive, noiseCoefficient);
             drive = noiseFilter[1].lowpass (drive, noiseCoefficient);
@@ -295,8 +284,8 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
 
     hn::Store (follower, d, s.follower);
     hn::Store (gate, d, s.gate);
-    storeFlag (active, s.active);
-    storeFlag (idle, s.idle);
+    storeLaneFlags (d, active, s.active);
+    storeLaneFlags (d, idle, s.idle);
     hn::Store (noiseFilter[0].state, d, s.noiseFilter[0]);
     hn::Store (noiseFilter[1].state, d, s.noiseFilter[1]);
     fundamental.store (s.fundamental);

@@ -15,6 +15,7 @@
 #define HWY_TARGET_INCLUDE "engine/VoiceLanes.cpp"
 #include <hwy/foreach_target.h> // must come before highway.h
 #include <hwy/highway.h>
+#include "engine/LaneFlags-inl.h"
 #endif
 // clang-format on
 
@@ -50,14 +51,12 @@ constexpr float envelopeEndLevel = 0.000001f;
 
 HWY_INLINE MF loadFlag (const float* p) noexcept
 {
-    const DF df;
-    return hn::Gt (hn::Load (df, p), hn::Zero (df));
+    return loadLaneFlags (DF(), p);
 }
 
 HWY_INLINE void storeFlag (MF m, float* p) noexcept
 {
-    const DF df;
-    hn::Store (hn::IfThenElseZero (m, hn::Set (df, 1.0f)), df, p);
+    storeLaneFlags (DF(), m, p);
 }
 
 // Two double vectors hold the lanes of one float vector: low lanes first.
