@@ -80,6 +80,7 @@ kv::SamplePtr makeSample()
             sample->audio.setSample (channel, i, 0.5f * std::sin (0.05f * (float) (i + channel)) * std::exp (-0.0001f * (float) i));
     sample->preparedRate = benchRate;
     sample->detectedPitch = 382.0f;
+    kv::interleaveFrames (*sample); // as the import prepares it
     return sample;
 }
 

@@ -50,6 +50,7 @@ struct PoolRig
                 loaded->audio.setSample (ch, i, 0.5f * std::sin (0.05f * (float) i) * std::exp (-0.0001f * (float) i));
         loaded->preparedRate = benchRate;
         loaded->detectedPitch = 382.0f;
+        kv::interleaveFrames (*loaded); // as the import prepares it
         sample = loaded;
         view = kv::SampleView::of (sample.get());
     }

@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace kv
 {
@@ -23,5 +24,13 @@ struct LoadedSample
     // sample can be prepared again when the host changes rate. Shared by every preparation of it.
     std::shared_ptr<const juce::AudioBuffer<float>> sourceAudio;
     double sourceRate = 0.0;
+
+    // The frames of `audio` with both channels side by side (left, right, left, right, ...; a mono
+    // sample's channel twice), so that one 64-bit read fetches a frame of both: filled by
+    // `interleaveFrames` once `audio` is final, empty before (the voices then read the channels).
+    std::vector<float> stereoFrames;
 };
+
+// Fills `sample.stereoFrames` from its audio. Allocates: never on the audio thread.
+void interleaveFrames (LoadedSample& sample);
 } // namespace kv

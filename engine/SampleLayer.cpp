@@ -44,6 +44,7 @@ void SampleLayer::start (const VoiceSettings& settings, const HitParams& hit, co
 
     leftData = sample.left;
     rightData = sample.right;
+    stereoData = sample.stereo;
     numFrames = sample.present && sample.left != nullptr ? sample.length : 0;
     increment = 0.0;
     firstFrame = 0.0;

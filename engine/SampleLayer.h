@@ -77,6 +77,7 @@ private:
 
     const float* leftData = nullptr;
     const float* rightData = nullptr;
+    const float* stereoData = nullptr; // both channels side by side, for the lanes; may be null
     int numFrames = 0;
 
     VoiceEnvelope envelope;

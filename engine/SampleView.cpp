@@ -17,6 +17,8 @@ SampleView SampleView::of (const LoadedSample* sample) noexcept
     {
         view.left = sample->audio.getReadPointer (0);
         view.right = sample->audio.getNumChannels() > 1 ? sample->audio.getReadPointer (1) : nullptr;
+        if (sample->stereoFrames.size() == 2 * (size_t) view.length)
+            view.stereo = sample->stereoFrames.data();
     }
     return view;
 }

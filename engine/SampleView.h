@@ -8,7 +8,8 @@ struct LoadedSample;
 struct SampleView
 {
     const float* left = nullptr;
-    const float* right = nullptr; // null for a mono sample
+    const float* right = nullptr;  // null for a mono sample
+    const float* stereo = nullptr; // both channels side by side, frame by frame; null when not prepared
     int length = 0;
     float detectedPitch = 0.0f;
     bool present = false;

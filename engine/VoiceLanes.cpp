@@ -249,6 +249,7 @@ struct SampleReader
 
     const float* sharedLeft = nullptr;
     const float* sharedRight = nullptr;
+    const float* sharedStereo = nullptr; // both channels frame by frame (the same sample's), or null
     int32_t sharedFrames = 0;
     bool shared = true;
 
@@ -295,6 +296,7 @@ struct SampleReader
             {
                 sharedLeft = left;
                 sharedRight = right;
+                sharedStereo = b.sampleStereo[lane];
                 sharedFrames = b.sampleFrames[lane];
             }
             else if (left != sharedLeft || right != sharedRight || b.sampleFrames[lane] != sharedFrames)
@@ -361,23 +363,41 @@ struct SampleReader
             frames[2] = hn::IfThenElse (forward, was[3], hn::IfThenElse (backward, was[1], was[2]));
             frames[3] = hn::IfThenElse (forward, next, hn::IfThenElse (backward, was[2], was[3]));
         };
-        slide (left, hn::GatherIndex (df, sharedLeft, arriving));
-        slide (right, hn::GatherIndex (df, sharedRight, arriving));
+        if (sharedStereo != nullptr)
+        {
+            // One 64-bit read per lane fetches the arriving frame of both channels.
+            const DU64 du;
+            const auto* frames = reinterpret_cast<const uint64_t*> (sharedStereo);
+            const auto low = hn::BitCast (
+                df, hn::GatherOffset (du, frames, hn::ShiftLeft<3> (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), arriving)))));
+            const auto high = hn::BitCast (
+                df, hn::GatherOffset (du, frames, hn::ShiftLeft<3> (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), arriving)))));
+            slide (left, hn::ConcatEven (df, high, low));
+            slide (right, hn::ConcatOdd (df, high, low));
+        }
+        else
+        {
+            slide (left, hn::GatherIndex (df, sharedLeft, arriving));
+            slide (right, hn::GatherIndex (df, sharedRight, arriving));
+        }
         return true;
     }
 
-    void read (const VoiceLaneBank& b, size_t base, VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+    // Whether every sounding lane reads the shared sample with all four frames inside it.
+    bool allInside (VI index, MF sounding) const noexcept
     {
-        const DF df;
         const DI di;
         const auto soundingI = hn::RebindMask (di, sounding);
         const auto inside = hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
         // (Lanes that have stopped read the first four frames: there must be four.)
-        if (shared && sharedFrames >= 4 && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI))))
-        {
-            readInside (index, sounding, left, right);
-            return;
-        }
+        return shared && sharedFrames >= 4 && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI)));
+    }
+
+    // Lane by lane, for lanes of different samples or near a sample's ends.
+    void readEach (const VoiceLaneBank& b, size_t base, VI index, VF (&left)[4], VF (&right)[4]) const noexcept
+    {
+        const DF df;
+        const DI di;
 
         const size_t width = hn::Lanes (df);
         alignas (64) int32_t indices[VoiceLaneBank::maxWidth];
@@ -646,8 +666,8 @@ LayerEnds renderSample (VoiceLaneBank& b, size_t base, int n, MF finishedBefore,
         const auto sounding = hn::Not (finished);
         VF t;
         const auto index = SampleReader::indexOf (position, t);
-        if (! staysInside)
-            reader.read (b, base, index, sounding, leftFrames, rightFrames);
+        if (! staysInside && ! reader.allInside (index, sounding))
+            reader.readEach (b, base, index, leftFrames, rightFrames);
         else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, leftFrames, rightFrames))
             reader.readInside (index, sounding, leftFrames, rightFrames);
         heldIndex = index;
@@ -998,6 +1018,7 @@ void VoiceLaneBank::load (int i, const TomVoice& v, float* leftOut, float* right
     loadEnvelope (envelope[3], s.envelope);
     sampleLeft[i] = s.leftData;
     sampleRight[i] = s.rightData;
+    sampleStereo[i] = s.stereoData;
     sampleFrames[i] = s.numFrames;
     sampleFinished[i] = flag (s.finished);
     sampleGain[i] = s.gain;

@@ -83,6 +83,7 @@ struct VoiceLaneBank
     // Sample layer.
     const float* sampleLeft[capacity] {};
     const float* sampleRight[capacity] {};
+    const float* sampleStereo[capacity] {}; // both channels frame by frame, or null
     int32_t sampleFrames[capacity] {};
     alignas (64) Lanes<float> sampleFinished {}, sampleGain {}, sampleBypass {}, sampleHighpass {};
     alignas (64) Lanes<double> samplePosition {}, sampleIncrement {}, sampleLength {};

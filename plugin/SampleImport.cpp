@@ -103,6 +103,7 @@ SampleImportResult readSource (AudioFileDecoder& decoder, double processorRate, 
     sample->detectedPitch = detectPitch (*source, sourceRate);
     sample->preparedRate = targetRate;
     sample->audio = resampleAudio (*source, sourceRate, targetRate);
+    interleaveFrames (*sample);
     sample->sourceRate = sourceRate;
     sample->sourceAudio = std::move (source);
 
@@ -190,6 +191,7 @@ SamplePtr prepareForRate (const LoadedSample& sample, double processorRate)
     prepared->truncated = sample.truncated;
     prepared->preparedRate = targetRate;
     prepared->audio = resampleAudio (*sample.sourceAudio, sample.sourceRate, targetRate);
+    interleaveFrames (*prepared);
 
     // The cached text describes the same source frames, so saving again still writes it.
     prepared->embeddedText = sample.embeddedText;

@@ -277,14 +277,20 @@ TEST_F (PoolFixture, VoicesHoldTheSampleTheyStartedWith)
 
 namespace
 {
-// A ringing tone of `frames` frames on each channel.
-SamplePtr ringingSample (int channels, int frames, float cyclesPerFrame)
+// A ringing tone of `frames` frames on each channel; without its channels side by side unless
+// `interleaved`.
+SamplePtr ringingSample (int channels, int frames, float cyclesPerFrame, bool interleaved = true)
 {
     juce::AudioBuffer<float> audio (channels, frames);
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < frames; ++i)
             audio.setSample (c, i, 0.6f * std::sin ((float) (c + 1) * cyclesPerFrame * (float) i) * std::exp (-0.0004f * (float) i));
-    return makeLoadedSample (std::move (audio), 48000.0);
+    auto sample = std::make_shared<LoadedSample>();
+    sample->audio = std::move (audio);
+    sample->preparedRate = 48000.0;
+    if (interleaved)
+        interleaveFrames (*sample);
+    return sample;
 }
 
 struct Strike
@@ -295,9 +301,11 @@ struct Strike
 // A busy two seconds: strikes at odd offsets on every tom, steals (so the fade voices run), the
 // sample layer reversed and transposed, through lowpass and highpass, a second (mono) sample
 // loaded half way, so that voices reading different samples sound side by side, and at last a
-// sample of three frames, over before its first run ends.
+// sample of three frames, over before its first run ends. The first stereo sample has only its
+// channels; the others also hold their frames with both channels side by side.
 std::vector<std::vector<float>> playBusyScene (PoolRig& f)
 {
+    const auto channelsOnly = ringingSample (2, 5000, 0.03f, false);
     const auto stereo = ringingSample (2, 5000, 0.03f);
     const auto mono = ringingSample (1, 1500, 0.11f);
     const auto tiny = ringingSample (2, 3, 0.5f);
@@ -326,7 +334,7 @@ std::vector<std::vector<float>> playBusyScene (PoolRig& f)
             while (next < strikes.size() && strikes[next].at - blockStart == position)
             {
                 const auto& s = strikes[next++];
-                const auto& current = s.at < 48000 ? stereo : (s.at < 80000 ? mono : tiny);
+                const auto& current = s.at < 20000 ? channelsOnly : (s.at < 48000 ? stereo : (s.at < 80000 ? mono : tiny));
                 f.sample = current;
                 f.view = SampleView::of (current.get());
                 f.store.set (sampleReverse, next % 4 == 0 ? 1.0f : 0.0f);

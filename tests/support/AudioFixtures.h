@@ -40,6 +40,7 @@ inline SamplePtr makeLoadedSample (juce::AudioBuffer<float> audio, double prepar
     sample->audio = std::move (audio);
     sample->preparedRate = preparedRate;
     sample->detectedPitch = detectedPitch;
+    interleaveFrames (*sample);
     return sample;
 }
 
