@@ -96,35 +96,18 @@ struct OnePoleLanes
     }
 };
 
+// The three band-pass stages of resonators side by side, one per lane.
+template <class DR>
 struct ResonatorLanes
 {
-    V s1[SympathyLanes::resonatorStages], s2[SympathyLanes::resonatorStages];
-    V a1, a2, a3;
-
-    ResonatorLanes (const SympathyLanes::Lanes (&states)[SympathyLanes::resonatorStages][2],
-                    const SympathyLanes::Lanes (&coefficients)[3]) noexcept
-        : a1 (hn::Load (D(), coefficients[0])), a2 (hn::Load (D(), coefficients[1])), a3 (hn::Load (D(), coefficients[2]))
-    {
-        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
-        {
-            s1[k] = hn::Load (D(), states[k][0]);
-            s2[k] = hn::Load (D(), states[k][1]);
-        }
-    }
-
-    void store (SympathyLanes::Lanes (&states)[SympathyLanes::resonatorStages][2]) const noexcept
-    {
-        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
-        {
-            hn::Store (s1[k], D(), states[k][0]);
-            hn::Store (s2[k], D(), states[k][1]);
-        }
-    }
+    using VR = hn::Vec<DR>;
+    VR s1[SympathyLanes::resonatorStages], s2[SympathyLanes::resonatorStages];
+    VR a1, a2, a3;
 
     // One stage; its new state is kept only in `keep` lanes, the others are cleared.
-    HWY_INLINE V bandPass (int k, V y, M keep) noexcept
+    HWY_INLINE VR bandPass (int k, VR y, hn::Mask<DR> keep) noexcept
     {
-        const D d;
+        const DR d;
         const auto two = hn::Set (d, 2.0f);
         const auto h = hn::Sub (y, s2[k]);
         const auto band = hn::Add (hn::Mul (a1, s1[k]), hn::Mul (a2, h));
@@ -134,13 +117,107 @@ struct ResonatorLanes
         return band;
     }
 
-    HWY_INLINE V process (V input, M keep) noexcept
+    HWY_INLINE VR process (VR input, hn::Mask<DR> keep) noexcept
     {
         const auto first = bandPass (0, input, keep);
         const auto second = bandPass (1, first, keep);
-        return bandPass (2, hn::Mul (hn::Set (D(), SympathyResonator::damping), second), keep);
+        return bandPass (2, hn::Mul (hn::Set (DR(), SympathyResonator::damping), second), keep);
     }
 };
+
+  #if HWY_MAX_BYTES >= 32
+// Both resonators of every tom side by side in eight lanes: the fundamental's in the lower four,
+// the detuned partial's in the upper four.
+struct Resonators
+{
+    using D8 = hn::FixedTag<float, 2 * SympathyLanes::width>;
+    ResonatorLanes<D8> both;
+
+    static hn::Vec<D8> pair (const float* fundamental, const float* detuned) noexcept
+    {
+        return hn::Combine (D8(), hn::Load (D(), detuned), hn::Load (D(), fundamental));
+    }
+
+    explicit Resonators (const SympathyLanes& s) noexcept
+    {
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            both.s1[k] = pair (s.fundamental[k][0], s.detuned[k][0]);
+            both.s2[k] = pair (s.fundamental[k][1], s.detuned[k][1]);
+        }
+        both.a1 = pair (s.fundamentalCoefficients[0], s.detunedCoefficients[0]);
+        both.a2 = pair (s.fundamentalCoefficients[1], s.detunedCoefficients[1]);
+        both.a3 = pair (s.fundamentalCoefficients[2], s.detunedCoefficients[2]);
+    }
+
+    // `keep`: 1 in the lanes of toms whose resonators carry on, 0 where they are cleared.
+    HWY_INLINE void process (V drive, V keep, V& ringing, V& partial) noexcept
+    {
+        const D8 d8;
+        const auto band = both.process (hn::Combine (d8, drive, drive), hn::Gt (hn::Combine (d8, keep, keep), hn::Zero (d8)));
+        ringing = hn::LowerHalf (D(), band);
+        partial = hn::UpperHalf (D(), band);
+    }
+
+    void store (SympathyLanes& s) const noexcept
+    {
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            hn::Store (hn::LowerHalf (D(), both.s1[k]), D(), s.fundamental[k][0]);
+            hn::Store (hn::UpperHalf (D(), both.s1[k]), D(), s.detuned[k][0]);
+            hn::Store (hn::LowerHalf (D(), both.s2[k]), D(), s.fundamental[k][1]);
+            hn::Store (hn::UpperHalf (D(), both.s2[k]), D(), s.detuned[k][1]);
+        }
+    }
+};
+  #else
+// The fundamental's resonators, then the detuned partial's, four lanes each.
+struct Resonators
+{
+    ResonatorLanes<D> fundamental, detuned;
+
+    static void loadBank (ResonatorLanes<D>& r, const SympathyLanes::Lanes (&states)[SympathyLanes::resonatorStages][2],
+                          const SympathyLanes::Lanes (&coefficients)[3]) noexcept
+    {
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            r.s1[k] = hn::Load (D(), states[k][0]);
+            r.s2[k] = hn::Load (D(), states[k][1]);
+        }
+        r.a1 = hn::Load (D(), coefficients[0]);
+        r.a2 = hn::Load (D(), coefficients[1]);
+        r.a3 = hn::Load (D(), coefficients[2]);
+    }
+
+    static void storeBank (const ResonatorLanes<D>& r, SympathyLanes::Lanes (&states)[SympathyLanes::resonatorStages][2]) noexcept
+    {
+        for (int k = 0; k < SympathyLanes::resonatorStages; ++k)
+        {
+            hn::Store (r.s1[k], D(), states[k][0]);
+            hn::Store (r.s2[k], D(), states[k][1]);
+        }
+    }
+
+    explicit Resonators (const SympathyLanes& s) noexcept
+    {
+        loadBank (fundamental, s.fundamental, s.fundamentalCoefficients);
+        loadBank (detuned, s.detuned, s.detunedCoefficients);
+    }
+
+    HWY_INLINE void process (V drive, V keep, V& ringing, V& partial) noexcept
+    {
+        const auto keepMask = hn::Gt (keep, hn::Zero (D()));
+        ringing = fundamental.process (drive, keepMask);
+        partial = detuned.process (drive, keepMask);
+    }
+
+    void store (SympathyLanes& s) const noexcept
+    {
+        storeBank (fundamental, s.fundamental);
+        storeBank (detuned, s.detuned);
+    }
+};
+  #endif
 
 // The meters' peaks: the same excitation as the stage hears, across as many samples as fit a vector.
 bool ExcitationPeaks (const SympathyLanes& s, const float* const* send, int numSamples, float* peaks)
@@ -186,8 +263,7 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
     auto active = loadLaneFlags (d, s.active);
     auto idle = loadLaneFlags (d, s.idle);
     OnePoleLanes noiseFilter[2] = { { hn::Load (d, s.noiseFilter[0]) }, { hn::Load (d, s.noiseFilter[1]) } };
-    ResonatorLanes fundamental (s.fundamental, s.fundamentalCoefficients);
-    ResonatorLanes detuned (s.detuned, s.detunedCoefficients);
+    Resonators resonators (s);
 
     // Per chunk, one row per sample with the toms side by side. The gates never depend on the
     // noise or the filters, so they run first; then each tom's noise; then the filters.
@@ -254,15 +330,16 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
 
         for (int i = 0; i < n; ++i)
         {
-            const auto sounding = loadLaneFlags (d, soundingFlags[i]);
+            const auto soundingFlag = hn::Load (d, soundingFlags[i]);
+            const auto sounding = hn::Gt (soundingFlag, zero);
             auto drive = hn::Mul (hn::Mul (hn::Load (d, noise[i]), hn::Load (d, followers[i])), hn::Load (d, gates[i]));
             drive = noiseFilter[0].lowpass (drive, noiseCoefficient);
             drive = noiseFilter[1].lowpass (drive, noiseCoefficient);
             noiseFilter[0].state = hn::IfThenElseZero (sounding, noiseFilter[0].state);
             noiseFilter[1].state = hn::IfThenElseZero (sounding, noiseFilter[1].state);
 
-            const auto ringing = fundamental.process (drive, sounding);
-            const auto partial = detuned.process (drive, sounding);
+            V ringing, partial;
+            resonators.process (drive, soundingFlag, ringing, partial);
             const auto out = hn::Mul (hn::Mul (hn::Add (hn::Mul (fundamentalShare, ringing), hn::Mul (detunedShare, partial)), outputScale),
                                       amount);
             hn::Store (out, d, outputs[i]);
@@ -288,8 +365,7 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
     storeLaneFlags (d, idle, s.idle);
     hn::Store (noiseFilter[0].state, d, s.noiseFilter[0]);
     hn::Store (noiseFilter[1].state, d, s.noiseFilter[1]);
-    fundamental.store (s.fundamental);
-    detuned.store (s.detuned);
+    resonators.store (s);
     return true;
 }
  #endif
