@@ -22,4 +22,10 @@ constexpr int tomForNote (int note) noexcept
             return t;
     return -1;
 }
+
+// The two toms other than `tom`, in tom order: those whose sound makes it ring along.
+constexpr std::array<int, 2> otherToms (int tom) noexcept
+{
+    return { tom == 0 ? 1 : 0, tom == 2 ? 1 : 2 };
+}
 } // namespace kv

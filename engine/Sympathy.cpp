@@ -34,12 +34,6 @@ constexpr uint64_t noiseSeedFor (int tom) noexcept
 {
     return (((uint64_t) tom + 1) * noiseSeedStride) ^ noiseSeedSalt;
 }
-
-// The two toms other than `tom`, in tom order.
-constexpr std::array<int, 2> othersOf (int tom) noexcept
-{
-    return { tom == 0 ? 1 : 0, tom == 2 ? 1 : 2 };
-}
 } // namespace
 
 void Sympathy::prepare (double newSampleRate)
@@ -102,7 +96,7 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
 
     for (int t = 0; t < numToms; ++t)
     {
-        const auto others = othersOf (t);
+        const auto others = otherToms (t);
         lanes.firstWeight[t] = weights[(size_t) t][(size_t) others[0]];
         lanes.secondWeight[t] = weights[(size_t) t][(size_t) others[1]];
         const auto& f = fundamentalCoefficients[(size_t) t];
@@ -135,7 +129,7 @@ bool Sympathy::isActive() const noexcept
 
 float Sympathy::excitation (int tom, const float* const* send, int index) const noexcept
 {
-    const auto others = othersOf (tom);
+    const auto others = otherToms (tom);
     const auto& w = weights[(size_t) tom];
     return send[others[0]][index] * w[(size_t) others[0]] + send[others[1]][index] * w[(size_t) others[1]];
 }
@@ -267,12 +261,12 @@ bool Sympathy::stepTom (int tom, float level, float& out) noexcept
 void Sympathy::updateMeters (const float* const* send, int numSamples, std::array<std::atomic<float>, numToms>& meters) noexcept
 {
     float peaks[numToms] {};
-    const bool lanesFound = send != nullptr && getVoiceRendering() == VoiceRendering::lanes
+    const bool peaksTaken = send != nullptr && getVoiceRendering() == VoiceRendering::lanes
                             && sympathyExcitationPeaks (lanes, send, numSamples, peaks);
     for (int t = 0; t < numToms; ++t)
     {
         float& peak = peaks[t];
-        if (send != nullptr && ! lanesFound)
+        if (send != nullptr && ! peaksTaken)
             for (int i = 0; i < numSamples; ++i)
                 peak = std::max (peak, std::abs (excitation (t, send, i)));
 

@@ -6,6 +6,7 @@
 #include "engine/SympathyLanes.h"
 
 #include "common/SplitMix64.h"
+#include "common/Toms.h"
 #include "engine/SympathyResonator.h"
 
 #include <algorithm>
@@ -52,18 +53,19 @@ void excitationRows (const SympathyLanes& s, const float* const* send, int n, fl
 {
     const D d;
     const DU64 du;
-    const auto w01 = hn::Set (d, s.firstWeight[0]), w02 = hn::Set (d, s.secondWeight[0]);
-    const auto w10 = hn::Set (d, s.firstWeight[1]), w12 = hn::Set (d, s.secondWeight[1]);
-    const auto w20 = hn::Set (d, s.firstWeight[2]), w21 = hn::Set (d, s.secondWeight[2]);
     const auto zero = hn::Zero (d);
+    const auto excitation = [&] (int tom, const V (&sends)[numToms]) noexcept
+    {
+        const auto others = otherToms (tom);
+        return hn::Abs (hn::Add (hn::Mul (sends[others[0]], hn::Set (d, s.firstWeight[tom])),
+                                 hn::Mul (sends[others[1]], hn::Set (d, s.secondWeight[tom]))));
+    };
 
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
-        const auto s0 = hn::LoadU (d, send[0] + i), s1 = hn::LoadU (d, send[1] + i), s2 = hn::LoadU (d, send[2] + i);
-        const auto e0 = hn::Abs (hn::Add (hn::Mul (s1, w01), hn::Mul (s2, w02)));
-        const auto e1 = hn::Abs (hn::Add (hn::Mul (s0, w10), hn::Mul (s2, w12)));
-        const auto e2 = hn::Abs (hn::Add (hn::Mul (s0, w20), hn::Mul (s1, w21)));
+        const V sends[numToms] = { hn::LoadU (d, send[0] + i), hn::LoadU (d, send[1] + i), hn::LoadU (d, send[2] + i) };
+        const auto e0 = excitation (0, sends), e1 = excitation (1, sends), e2 = excitation (2, sends);
         // (e0 e1 e0 e1) and (e2 0 e2 0) pairs, then one 64-bit pair of each per row.
         const auto low01 = hn::BitCast (du, hn::InterleaveLower (d, e0, e1));
         const auto low2 = hn::BitCast (du, hn::InterleaveLower (d, e2, zero));
@@ -76,9 +78,11 @@ void excitationRows (const SympathyLanes& s, const float* const* send, int n, fl
     }
     for (; i < n; ++i)
     {
-        rows[i][0] = std::abs (send[1][i] * s.firstWeight[0] + send[2][i] * s.secondWeight[0]);
-        rows[i][1] = std::abs (send[0][i] * s.firstWeight[1] + send[2][i] * s.secondWeight[1]);
-        rows[i][2] = std::abs (send[0][i] * s.firstWeight[2] + send[1][i] * s.secondWeight[2]);
+        for (int t = 0; t < numToms; ++t)
+        {
+            const auto others = otherToms (t);
+            rows[i][t] = std::abs (send[others[0]][i] * s.firstWeight[t] + send[others[1]][i] * s.secondWeight[t]);
+        }
         rows[i][3] = 0.0f;
     }
 }
@@ -224,11 +228,11 @@ bool ExcitationPeaks (const SympathyLanes& s, const float* const* send, int numS
 {
     const hn::ScalableTag<float> d;
     const size_t width = hn::Lanes (d);
-    constexpr int others[3][2] = { { 1, 2 }, { 0, 2 }, { 0, 1 } };
-    for (int t = 0; t < 3; ++t)
+    for (int t = 0; t < numToms; ++t)
     {
-        const float* first = send[others[t][0]];
-        const float* second = send[others[t][1]];
+        const auto others = otherToms (t);
+        const float* first = send[others[0]];
+        const float* second = send[others[1]];
         const float firstWeight = s.firstWeight[t], secondWeight = s.secondWeight[t];
         const auto w1 = hn::Set (d, firstWeight), w2 = hn::Set (d, secondWeight);
         auto peak = hn::Zero (d);

@@ -237,6 +237,12 @@ HWY_INLINE VF phaseStep (VF frequency, const DoubleLanes& reciprocalRate) noexce
     return DoubleLanes { hn::Mul (f.low, reciprocalRate.low), hn::Mul (f.high, reciprocalRate.high) }.demote();
 }
 
+// Whether a lane's voice still reads its sample (as it stood before the chunk).
+HWY_INLINE bool readsSample (const VoiceLaneBank& b, size_t lane) noexcept
+{
+    return b.sampleFinished[lane] == 0.0f && b.active[lane] != 0.0f;
+}
+
 // Where the lanes read their sample: the four frames around each read position, for both
 // channels. Lanes that play the same sample (the usual case) read it with vector gathers; lanes of
 // different samples, or positions near the ends (where missing neighbours are silence), one lane
@@ -288,7 +294,7 @@ struct SampleReader
         for (size_t j = 0; j < width; ++j)
         {
             const size_t lane = base + j;
-            if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+            if (! readsSample (b, lane))
                 continue;
             const float* left = b.sampleLeft[lane];
             const float* right = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : left;
@@ -406,7 +412,7 @@ struct SampleReader
         for (size_t j = 0; j < width; ++j)
         {
             const size_t lane = base + j;
-            if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+            if (! readsSample (b, lane))
                 continue;
             const float* l = b.sampleLeft[lane];
             const float* r = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : l;
@@ -648,7 +654,7 @@ LayerEnds renderSample (VoiceLaneBank& b, size_t base, int n, MF finishedBefore,
     for (size_t j = 0; j < width && staysInside; ++j)
     {
         const size_t lane = base + j;
-        if (b.sampleFinished[lane] != 0.0f || b.active[lane] == 0.0f)
+        if (! readsSample (b, lane))
             continue;
         const double from = b.samplePosition[lane];
         const double to = from + b.sampleIncrement[lane] * (double) n;
