@@ -93,13 +93,15 @@ struct EnvelopeLanes
 {
     VF level, increment, multiplier;
     MF attacking, done;
+    VF heldLevel; // during a steady stretch, the level of lanes already done
 
     explicit EnvelopeLanes (const VoiceLaneBank::Envelope& e, size_t base) noexcept
         : level (hn::Load (DF(), e.level + base)),
           increment (hn::Load (DF(), e.increment + base)),
           multiplier (hn::Load (DF(), e.multiplier + base)),
           attacking (loadFlag (e.attacking + base)),
-          done (loadFlag (e.done + base))
+          done (loadFlag (e.done + base)),
+          heldLevel (level)
     {
     }
 
@@ -111,8 +113,39 @@ struct EnvelopeLanes
         storeFlag (done, e.done + base);
     }
 
+    // Whether no lane attacks and every lane not done stays above the end level for the next n
+    // samples (n up to a chunk): then each sounding lane's gain is its level, multiplied by its
+    // decay from one sample to the next, and nothing else changes. The margin covers the
+    // rounding of the powers against the running products.
+    bool decaysThrough (int n) const noexcept
+    {
+        const DF df;
+        if (! hn::AllFalse (df, hn::AndNot (done, attacking)) || n > VoiceLaneBank::maxChunk)
+            return false;
+        static_assert (VoiceLaneBank::maxChunk == 64);
+        auto power = multiplier;
+        for (int k = 0; k < 6; ++k)
+            power = hn::Mul (power, power);
+        const auto lowest = hn::Mul (level, hn::Min (power, hn::Set (df, 1.0f)));
+        return hn::AllTrue (df, hn::Or (done, hn::Ge (lowest, hn::Set (df, envelopeEndLevel * 1.001f))));
+    }
+
+    // The steady stretch: lanes already done keep their level and give 0.
+    void beginSteady() noexcept
+    {
+        heldLevel = level;
+        level = hn::IfThenZeroElse (done, level);
+    }
+    VF next (std::true_type) noexcept
+    {
+        const auto out = level;
+        level = hn::Mul (level, multiplier);
+        return out;
+    }
+    void endSteady() noexcept { level = hn::IfThenElse (done, heldLevel, level); }
+
     // The gain for this sample (0 in lanes already done); `done` then tells which lanes ended.
-    VF next() noexcept
+    VF next (std::false_type = {}) noexcept
     {
         const DF df;
         const auto one = hn::Set (df, 1.0f);
@@ -338,6 +371,17 @@ struct SampleReader
         lowLanes.read (highLanes, sharedRight, right);
     }
 
+    // Moves the frames of the lanes going forwards one frame on and of those going backwards one
+    // frame back; `next` is the frame that comes into view.
+    static HWY_INLINE void slideFrames (VF (&frames)[4], VF next, MF forward, MF backward) noexcept
+    {
+        const VF was[4] = { frames[0], frames[1], frames[2], frames[3] };
+        frames[0] = hn::IfThenElse (forward, was[1], hn::IfThenElse (backward, next, was[0]));
+        frames[1] = hn::IfThenElse (forward, was[2], hn::IfThenElse (backward, was[0], was[1]));
+        frames[2] = hn::IfThenElse (forward, was[3], hn::IfThenElse (backward, was[1], was[2]));
+        frames[3] = hn::IfThenElse (forward, next, hn::IfThenElse (backward, was[2], was[3]));
+    }
+
     // Every sounding lane well inside the shared sample, holding the frames around `held`: moves
     // each lane's frames to `index` when it is at most one frame away, and reports whether all
     // sounding lanes were.
@@ -361,14 +405,6 @@ struct SampleReader
         const auto arriving = hn::IfThenElseZero (moving, hn::Add (index, hn::IfThenElse (forwardI, hn::Set (di, 2), hn::Neg (one))));
         const auto forward = hn::RebindMask (df, forwardI);
         const auto backward = hn::RebindMask (df, backwardI);
-        const auto slide = [&] (VF (&frames)[4], VF next) noexcept
-        {
-            const VF was[4] = { frames[0], frames[1], frames[2], frames[3] };
-            frames[0] = hn::IfThenElse (forward, was[1], hn::IfThenElse (backward, next, was[0]));
-            frames[1] = hn::IfThenElse (forward, was[2], hn::IfThenElse (backward, was[0], was[1]));
-            frames[2] = hn::IfThenElse (forward, was[3], hn::IfThenElse (backward, was[1], was[2]));
-            frames[3] = hn::IfThenElse (forward, next, hn::IfThenElse (backward, was[2], was[3]));
-        };
         if (sharedStereo != nullptr)
         {
             // One 64-bit read per lane fetches the arriving frame of both channels.
@@ -378,48 +414,68 @@ struct SampleReader
                 df, hn::GatherOffset (du, frames, hn::ShiftLeft<3> (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), arriving)))));
             const auto high = hn::BitCast (
                 df, hn::GatherOffset (du, frames, hn::ShiftLeft<3> (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), arriving)))));
-            slide (left, hn::ConcatEven (df, high, low));
-            slide (right, hn::ConcatOdd (df, high, low));
+            slideFrames (left, hn::ConcatEven (df, high, low), forward, backward);
+            slideFrames (right, hn::ConcatOdd (df, high, low), forward, backward);
         }
         else
         {
-            slide (left, hn::GatherIndex (df, sharedLeft, arriving));
-            slide (right, hn::GatherIndex (df, sharedRight, arriving));
+            slideFrames (left, hn::GatherIndex (df, sharedLeft, arriving), forward, backward);
+            slideFrames (right, hn::GatherIndex (df, sharedRight, arriving), forward, backward);
         }
         return true;
     }
+
+    // Lanes whose four frames all lie inside the shared sample.
+    hn::Mask<DI> inside (VI index) const noexcept
+    {
+        const DI di;
+        return hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
+    }
+
+    // Whether the shared sample can be read with vectors at all: lanes that have stopped read its
+    // first four frames, so there must be four.
+    bool vectorReadable() const noexcept { return shared && sharedFrames >= 4; }
 
     // Whether every sounding lane reads the shared sample with all four frames inside it.
     bool allInside (VI index, MF sounding) const noexcept
     {
         const DI di;
-        const auto soundingI = hn::RebindMask (di, sounding);
-        const auto inside = hn::And (hn::Gt (index, hn::Zero (di)), hn::Lt (hn::Add (index, hn::Set (di, 2)), hn::Set (di, sharedFrames)));
-        // (Lanes that have stopped read the first four frames: there must be four.)
-        return shared && sharedFrames >= 4 && hn::AllTrue (di, hn::Or (inside, hn::Not (soundingI)));
+        return vectorReadable() && hn::AllTrue (di, hn::Or (inside (index), hn::Not (hn::RebindMask (di, sounding))));
     }
 
-    // Lane by lane, for lanes of different samples or near a sample's ends.
-    void readEach (const VoiceLaneBank& b, size_t base, VI index, VF (&left)[4], VF (&right)[4]) const noexcept
+    // Lane by lane, for lanes of different samples or near a sample's ends (where the missing
+    // neighbours are silence). Of a shared sample, the lanes well inside it read with vectors.
+    void readEach (const VoiceLaneBank& b, size_t base, VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
     {
         const DF df;
         const DI di;
 
         const size_t width = hn::Lanes (df);
         alignas (64) int32_t indices[VoiceLaneBank::maxWidth];
+        alignas (64) int32_t readByVector[VoiceLaneBank::maxWidth] {};
         alignas (64) float frames[2][4][VoiceLaneBank::maxWidth] {};
         hn::Store (index, di, indices);
+        if (vectorReadable())
+        {
+            const auto byVector = hn::And (hn::RebindMask (di, sounding), inside (index));
+            readInside (index, hn::RebindMask (df, byVector), left, right);
+            hn::Store (hn::VecFromMask (di, byVector), di, readByVector);
+            for (int k = 0; k < 4; ++k)
+            {
+                hn::Store (left[k], df, frames[0][k]);
+                hn::Store (right[k], df, frames[1][k]);
+            }
+        }
         for (size_t j = 0; j < width; ++j)
         {
             const size_t lane = base + j;
-            if (! readsSample (b, lane))
+            if (readByVector[j] != 0 || ! readsSample (b, lane))
                 continue;
             const float* l = b.sampleLeft[lane];
             const float* r = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : l;
             const int32_t length = b.sampleFrames[lane];
             for (int k = 0; k < 4; ++k)
             {
-                // Near the ends the missing neighbours are silence.
                 const int32_t f = indices[j] - 1 + k;
                 const bool inFrame = f >= 0 && f < length;
                 frames[0][k][j] = inFrame ? l[f] : 0.0f;
@@ -462,9 +518,29 @@ HWY_INLINE bool anySounding (const float* done, size_t base) noexcept
 // after their voice has ended; the mix ignores what they play then.
 using LayerEnds = VF;
 
-HWY_INLINE void noteEnds (const EnvelopeLanes& envelope, MF soundedBefore, int i, LayerEnds& ends) noexcept
+// Through a steady stretch no lane ends.
+template <typename Steady>
+HWY_INLINE void noteEnds (const EnvelopeLanes& envelope, MF soundedBefore, int i, LayerEnds& ends, Steady) noexcept
 {
-    ends = hn::IfThenElse (hn::And (soundedBefore, envelope.done), hn::Set (DF(), (float) i), ends);
+    if constexpr (! Steady::value)
+        ends = hn::IfThenElse (hn::And (soundedBefore, envelope.done), hn::Set (DF(), (float) i), ends);
+}
+
+// Runs a layer's sample loop, `loop (steady)`, compiled once for the envelope's steady stretch
+// (std::true_type) and once for its full step.
+template <typename Loop>
+HWY_INLINE void withEnvelope (EnvelopeLanes& envelope, int n, Loop&& loop) noexcept
+{
+    if (envelope.decaysThrough (n))
+    {
+        envelope.beginSteady();
+        loop (std::true_type());
+        envelope.endSteady();
+    }
+    else
+    {
+        loop (std::false_type());
+    }
 }
 
 HWY_INLINE LayerEnds endsBefore (MF done, int n) noexcept
@@ -497,45 +573,49 @@ LayerEnds renderBody (VoiceLaneBank& b, size_t base, int n, float* out) noexcept
     const auto settledStep1 = phaseStep (baseFrequency, reciprocalRate);
     const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio), reciprocalRate);
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto sounding = hn::Not (envelope.done);
-        const auto e = envelope.next();
-        noteEnds (envelope, sounding, i, ends);
-
-        auto step1 = settledStep1, step2 = settledStep2;
-        if (gliding)
+    withEnvelope (envelope, n,
+                  [&] (auto steady)
+                  {
+        for (int i = 0; i < n; ++i)
         {
-            const auto result = glideRatio.demote();
-            const auto x = glideExponent;
-            const auto growth = [] (VD a) noexcept
+            const auto sounding = hn::Not (envelope.done);
+            const auto e = envelope.next (steady);
+            noteEnds (envelope, sounding, i, ends, steady);
+
+            auto step1 = settledStep1, step2 = settledStep2;
+            if (gliding)
             {
-                const DD dd;
-                auto p = hn::Add (hn::Set (dd, 1.0 / 24), hn::Mul (a, hn::Set (dd, 1.0 / 120)));
-                p = hn::Add (hn::Set (dd, 1.0 / 6), hn::Mul (a, p));
-                p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, p));
-                p = hn::Add (hn::Set (dd, 1.0), hn::Mul (a, p));
-                return hn::Mul (a, p);
-            };
-            glideRatio.low = hn::Add (glideRatio.low, hn::Mul (glideRatio.low, growth (x.low)));
-            glideRatio.high = hn::Add (glideRatio.high, hn::Mul (glideRatio.high, growth (x.high)));
-            glideExponent.low = hn::Mul (x.low, glideDecay.low);
-            glideExponent.high = hn::Mul (x.high, glideDecay.high);
+                const auto result = glideRatio.demote();
+                const auto x = glideExponent;
+                const auto growth = [] (VD a) noexcept
+                {
+                    const DD dd;
+                    auto p = hn::Add (hn::Set (dd, 1.0 / 24), hn::Mul (a, hn::Set (dd, 1.0 / 120)));
+                    p = hn::Add (hn::Set (dd, 1.0 / 6), hn::Mul (a, p));
+                    p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, p));
+                    p = hn::Add (hn::Set (dd, 1.0), hn::Mul (a, p));
+                    return hn::Mul (a, p);
+                };
+                glideRatio.low = hn::Add (glideRatio.low, hn::Mul (glideRatio.low, growth (x.low)));
+                glideRatio.high = hn::Add (glideRatio.high, hn::Mul (glideRatio.high, growth (x.high)));
+                glideExponent.low = hn::Mul (x.low, glideDecay.low);
+                glideExponent.high = hn::Mul (x.high, glideDecay.high);
 
-            const auto ratio = hn::IfThenElse (settled, one, result);
-            settled = hn::Or (settled, hn::Eq (result, one));
-            const auto frequency = hn::Mul (baseFrequency, ratio);
-            step1 = phaseStep (frequency, reciprocalRate);
-            step2 = phaseStep (hn::Mul (frequency, detuneRatio), reciprocalRate);
+                const auto ratio = hn::IfThenElse (settled, one, result);
+                settled = hn::Or (settled, hn::Eq (result, one));
+                const auto frequency = hn::Mul (baseFrequency, ratio);
+                step1 = phaseStep (frequency, reciprocalRate);
+                step2 = phaseStep (hn::Mul (frequency, detuneRatio), reciprocalRate);
+            }
+
+            const auto a = bodyWave (phase1, shape);
+            const auto w = bodyWave (phase2, shape);
+            phase1 = wrapPhase (hn::Add (phase1, step1));
+            phase2 = wrapPhase (hn::Add (phase2, step2));
+            hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (hn::Mul (hn::Add (a, w), half), e), gain)), df,
+                       out + (size_t) i * width);
         }
-
-        const auto a = bodyWave (phase1, shape);
-        const auto w = bodyWave (phase2, shape);
-        phase1 = wrapPhase (hn::Add (phase1, step1));
-        phase2 = wrapPhase (hn::Add (phase2, step2));
-        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (hn::Mul (hn::Add (a, w), half), e), gain)), df,
-                   out + (size_t) i * width);
-    }
+    });
 
     envelope.store (b.envelope[0], base);
     hn::Store (phase1, df, b.phase1 + base);
@@ -574,14 +654,18 @@ HWY_INLINE LayerEnds renderNoiseLayer (VoiceLaneBank::Envelope& envelopeLanes, V
     const auto gain = hn::Load (df, gainLanes + base);
     auto f = loadFilters (filterLanes, base, std::make_index_sequence<numFilters>());
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto sounding = hn::Not (envelope.done);
-        const auto x = filterChain (f, noise.next());
-        const auto e = envelope.next();
-        noteEnds (envelope, sounding, i, ends);
-        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
-    }
+    withEnvelope (envelope, n,
+                  [&] (auto steady)
+                  {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto sounding = hn::Not (envelope.done);
+            const auto x = filterChain (f, noise.next());
+            const auto e = envelope.next (steady);
+            noteEnds (envelope, sounding, i, ends, steady);
+            hn::Store (hn::IfThenElseZero (sounding, hn::Mul (hn::Mul (e, x), gain)), df, out + (size_t) i * width);
+        }
+    });
 
     envelope.store (envelopeLanes, base);
     noise.store (noiseLanes + base);
@@ -667,41 +751,45 @@ LayerEnds renderSample (VoiceLaneBank& b, size_t base, int n, MF finishedBefore,
     SampleReader::VI heldIndex {};
     bool framesHeld = false;
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto sounding = hn::Not (finished);
-        VF t;
-        const auto index = SampleReader::indexOf (position, t);
-        if (! staysInside && ! reader.allInside (index, sounding))
-            reader.readEach (b, base, index, leftFrames, rightFrames);
-        else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, leftFrames, rightFrames))
-            reader.readInside (index, sounding, leftFrames, rightFrames);
-        heldIndex = index;
-        framesHeld = true;
-        position = { hn::Add (position.low, increment.low), hn::Add (position.high, increment.high) };
+    withEnvelope (envelope, n,
+                  [&] (auto steady)
+                  {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto sounding = hn::Not (finished);
+            VF t;
+            const auto index = SampleReader::indexOf (position, t);
+            if (! staysInside && ! reader.allInside (index, sounding))
+                reader.readEach (b, base, index, sounding, leftFrames, rightFrames);
+            else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, leftFrames, rightFrames))
+                reader.readInside (index, sounding, leftFrames, rightFrames);
+            heldIndex = index;
+            framesHeld = true;
+            position = { hn::Add (position.low, increment.low), hn::Add (position.high, increment.high) };
 
-        t = hn::IfThenElseZero (sounding, t);
-        const auto tPlus = hn::Add (t, one);
-        const auto tMinus1 = hn::Sub (t, one);
-        const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
-        const auto sixth = hn::Set (df, 1.0f / 6.0f);
-        const auto w0 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), sixth);
-        const auto w1 = hn::Mul (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), half);
-        const auto w2 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), half);
-        const auto w3 = hn::Mul (hn::Mul (hn::Mul (tPlus, t), tMinus1), sixth);
+            t = hn::IfThenElseZero (sounding, t);
+            const auto tPlus = hn::Add (t, one);
+            const auto tMinus1 = hn::Sub (t, one);
+            const auto tMinus2 = hn::Sub (t, hn::Set (df, 2.0f));
+            const auto sixth = hn::Set (df, 1.0f / 6.0f);
+            const auto w0 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (t), tMinus1), tMinus2), sixth);
+            const auto w1 = hn::Mul (hn::Mul (hn::Mul (tPlus, tMinus1), tMinus2), half);
+            const auto w2 = hn::Mul (hn::Mul (hn::Mul (hn::Neg (tPlus), t), tMinus2), half);
+            const auto w3 = hn::Mul (hn::Mul (hn::Mul (tPlus, t), tMinus1), sixth);
 
-        const auto l = toneFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3));
-        const auto r = toneFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3));
-        const auto e = hn::Mul (envelope.next(), gain);
-        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (l, e)), df, outLeft + (size_t) i * width);
-        hn::Store (hn::IfThenElseZero (sounding, hn::Mul (r, e)), df, outRight + (size_t) i * width);
+            const auto l = toneFilter (left0, left1, interpolate (leftFrames, w0, w1, w2, w3));
+            const auto r = toneFilter (right0, right1, interpolate (rightFrames, w0, w1, w2, w3));
+            const auto e = hn::Mul (envelope.next (steady), gain);
+            hn::Store (hn::IfThenElseZero (sounding, hn::Mul (l, e)), df, outLeft + (size_t) i * width);
+            hn::Store (hn::IfThenElseZero (sounding, hn::Mul (r, e)), df, outRight + (size_t) i * width);
 
-        // This frame still counts; the layer is silent from the next one on.
-        finished = hn::Or (finished, envelope.done);
-        if (! staysInside)
-            finished = hn::Or (finished, outside (position, length));
-        ends = hn::IfThenElse (hn::And (sounding, finished), hn::Set (df, (float) i), ends);
-    }
+            // This frame still counts; the layer is silent from the next one on.
+            finished = hn::Or (finished, envelope.done);
+            if (! staysInside)
+                finished = hn::Or (finished, outside (position, length));
+            ends = hn::IfThenElse (hn::And (sounding, finished), hn::Set (df, (float) i), ends);
+        }
+    });
 
     envelope.store (b.envelope[3], base);
     storeFlag (finished, b.sampleFinished + base);
