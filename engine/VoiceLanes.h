@@ -38,6 +38,12 @@ void restrictLaneTarget (int64_t id);
 const char* activeLaneTargetName() noexcept;
 int activeLaneWidth() noexcept;
 
+// How many of `voices` sounding voices render in lanes; the rest (the last in rendering order)
+// render one by one. A group of lanes costs about as much as a quarter of its width in voices
+// rendered alone, and the last lanes may render in a group of half the width (see
+// renderVoiceLanes): a voice or two past a group are cheaper alone.
+int voicesForLanes (int voices) noexcept;
+
 // Every voice's running state as one array per field, lane i holding voice i: a recurrence of
 // every voice then advances with one instruction per step. Flags are 0 or 1 so they load as
 // vectors like the rest.
@@ -116,7 +122,10 @@ struct VoiceLaneBank
     }
 };
 
-// Renders lanes [0, bank.numLanes) over [start, start + length) of their channels, exactly as
-// renderVoice would render each of them in lane order.
+// Renders lanes [0, bank.numLanes) over [start, start + length) of their channels as renderVoice
+// would render each of them in lane order (to the rounding of fused multiply-adds, where the
+// instruction set has them). Groups of the full width render first; lanes
+// that fit in half of it render last in vectors of half the width, where those still hold four
+// floats.
 void renderVoiceLanes (VoiceLaneBank& bank, int start, int length) noexcept;
 } // namespace kv

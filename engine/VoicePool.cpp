@@ -124,19 +124,30 @@ int VoicePool::render (int start, int length, float* const* tomScratch, float* c
             const auto sounding = [] (const Slot& s) { return isTom (s.tom) && s.voice.isActive(); };
             const auto voices = std::count_if (main.begin(), main.end(), sounding) + std::count_if (fade.begin(), fade.end(), sounding);
             if (voices > width / 4)
-                return renderInLanes (start, length, tomScratch, send);
+                return renderInLanes (start, length, tomScratch, send, (int) voices);
         }
     }
     return renderScalar (start, length, tomScratch, send);
 }
 
-int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, float* const* send) noexcept
+int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, float* const* send, int sounding) noexcept
 {
     // Main voices first, then fade voices, each in index order: the order in which the scalar path
     // adds them into the channels.
     if (! lanesHoldVoices)
         laneSlots.fill (nullptr);
     lanesHoldVoices = true;
+
+    // A voice or two past the last group render faster one by one, after the lanes (still in the
+    // scalar path's order).
+    const int inLanes = voicesForLanes (sounding);
+    struct Alone
+    {
+        Slot* slot;
+        float* sendTo;
+    };
+    std::array<Alone, numMainVoices + numFadeVoices> alone {};
+    size_t numAlone = 0;
 
     int rendered = 0;
     int numLanes = 0;
@@ -148,8 +159,13 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
         if (! slot.voice.isActive())
             return;
         const auto t = (size_t) slot.tom;
-        const auto lane = (size_t) numLanes++;
         float* sendTo = sends && send != nullptr ? send[t] : nullptr;
+        if (numLanes == inLanes)
+        {
+            alone[numAlone++] = { &slot, sendTo };
+            return;
+        }
+        const auto lane = (size_t) numLanes++;
         // A voice still in the lane it rendered in last time, unchanged since, is there already.
         if (laneSlots[lane] == &slot && laneVersions[lane] == slot.version)
             lanes->route ((int) lane, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
@@ -170,6 +186,13 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
         lanes->store (i, laneSlots[(size_t) i]->voice);
     // The lanes past the last voice were cleared.
     std::fill (laneSlots.begin() + numLanes, laneSlots.end(), nullptr);
+
+    for (size_t i = 0; i < numAlone; ++i)
+    {
+        auto& slot = *alone[i].slot;
+        const auto t = (size_t) slot.tom;
+        renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], alone[i].sendTo, start, length);
+    }
 
     mostSounding = 0;
     const auto release = [this] (Slot& slot)

@@ -61,7 +61,7 @@ private:
     };
 
     int renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept;
-    int renderInLanes (int start, int length, float* const* tomScratch, float* const* send) noexcept;
+    int renderInLanes (int start, int length, float* const* tomScratch, float* const* send, int sounding) noexcept;
     int chooseMainVoice (int tom) const noexcept;
     int chooseFadeVoice() const noexcept;
 
