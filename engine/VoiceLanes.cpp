@@ -1190,6 +1190,13 @@ void VoiceLaneBank::load (int i, const TomVoice& v, float* leftOut, float* right
         loadFilter (sampleFilter[k], s.filters[(size_t) k]);
 }
 
+void VoiceLaneBank::storeSummary (int i, TomVoice& v) const noexcept
+{
+    v.age = age[i];
+    v.active = active[i] != 0.0f;
+    v.fadeGain = fadeGain[i];
+}
+
 void VoiceLaneBank::store (int i, TomVoice& v) const noexcept
 {
     const auto storeEnvelope = [i] (const Envelope& lanes, VoiceEnvelope& e) noexcept
@@ -1199,9 +1206,7 @@ void VoiceLaneBank::store (int i, TomVoice& v) const noexcept
         e.done = lanes.done[i] != 0.0f;
     };
 
-    v.age = age[i];
-    v.active = active[i] != 0.0f;
-    v.fadeGain = fadeGain[i];
+    storeSummary (i, v);
 
     storeEnvelope (envelope[0], v.body.envelope);
     v.body.phase1 = phase1[i];

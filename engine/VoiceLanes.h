@@ -112,6 +112,8 @@ struct VoiceLaneBank
     // them to the bank for a range.
     void load (int lane, const TomVoice& voice, float* leftOut, float* rightOut, float* sendOut) noexcept;
     void store (int lane, TomVoice& voice) const noexcept;
+    // Only what the pool reads between ranges: age, whether it sounds, fade gain.
+    void storeSummary (int lane, TomVoice& voice) const noexcept;
 
     // Where a lane already holding its voice writes this time.
     void route (int lane, float* leftOut, float* rightOut, float* sendOut) noexcept

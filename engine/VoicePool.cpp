@@ -48,6 +48,7 @@ void VoicePool::prepare (double sampleRate)
     {
         slot.voice.prepare (sampleRate);
         ++slot.version;
+        slot.lane = -1;
         slot.tom = freeVoice;
         slot.sample.reset();
     };
@@ -84,12 +85,14 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
     auto& slot = main[(size_t) index];
 
     // A stolen sound is not cut: its copy fades out over a few milliseconds so it does not click.
+    bringBack (slot);
     if (slot.voice.isActive())
     {
         auto& faded = fade[(size_t) chooseFadeVoice()];
         faded.voice = slot.voice;
         faded.voice.beginFade();
         ++faded.version;
+        faded.lane = -1;
         ++mostSounding;
         faded.tom = slot.tom;
         faded.sample = slot.sample;
@@ -97,6 +100,7 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
 
     slot.voice.start (readVoiceSettings (params, tom, soloMask), hit.params, view);
     ++slot.version;
+    slot.lane = -1;
     ++mostSounding;
     slot.tom = tom;
 
@@ -168,24 +172,40 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
         const auto lane = (size_t) numLanes++;
         // A voice still in the lane it rendered in last time, unchanged since, is there already.
         if (laneSlots[lane] == &slot && laneVersions[lane] == slot.version)
+        {
             lanes->route ((int) lane, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+        }
         else
+        {
+            // The lane's last voice takes its state back first; so does this voice from the lane
+            // it had before (a later one: earlier lanes have passed their voices back already).
+            if (laneSlots[lane] != nullptr && laneSlots[lane]->lane == (int) lane)
+                bringBack (*laneSlots[lane]);
+            bringBack (slot);
             lanes->load ((int) lane, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+        }
         laneSlots[lane] = &slot;
         laneVersions[lane] = slot.version;
+        slot.lane = (int) lane;
     };
     for (auto& slot : main)
         lend (slot, true);
     for (auto& slot : fade)
         lend (slot, false);
 
+    // The lanes past the last voice are about to be silenced: their voices (ended, or rendering
+    // alone) take their state back.
+    for (size_t i = (size_t) numLanes; i < laneSlots.size(); ++i)
+        if (laneSlots[i] != nullptr && laneSlots[i]->lane == (int) i)
+            bringBack (*laneSlots[i]);
+    std::fill (laneSlots.begin() + numLanes, laneSlots.end(), nullptr);
+
     lanes->numLanes = numLanes;
     renderVoiceLanes (*lanes, start, length);
 
+    // The rest of each voice's state stays in its lane until it is needed outside.
     for (int i = 0; i < numLanes; ++i)
-        lanes->store (i, laneSlots[(size_t) i]->voice);
-    // The lanes past the last voice were cleared.
-    std::fill (laneSlots.begin() + numLanes, laneSlots.end(), nullptr);
+        lanes->storeSummary (i, laneSlots[(size_t) i]->voice);
 
     for (size_t i = 0; i < numAlone; ++i)
     {
@@ -206,9 +226,21 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
     return rendered;
 }
 
+void VoicePool::bringBack (Slot& slot) noexcept
+{
+    if (slot.lane >= 0)
+        lanes->store (slot.lane, slot.voice);
+    slot.lane = -1;
+}
+
 int VoicePool::renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept
 {
     // The voices move on without the lanes.
+    if (lanesHoldVoices)
+    {
+        std::for_each (main.begin(), main.end(), [this] (Slot& slot) { bringBack (slot); });
+        std::for_each (fade.begin(), fade.end(), [this] (Slot& slot) { bringBack (slot); });
+    }
     lanesHoldVoices = false;
 
     int rendered = 0;

@@ -44,6 +44,8 @@ public:
     // Main and fade voices currently sounding.
     int numActiveVoices() const noexcept;
 
+    // Between ranges rendered in lanes a voice keeps its age, whether it sounds and its fade gain
+    // up to date; the rest of its running state stays in the lanes until something needs it.
     const TomVoice& mainVoice (int index) const noexcept { return main[(size_t) index].voice; }
     const TomVoice& fadeVoice (int index) const noexcept { return fade[(size_t) index].voice; }
     int mainVoiceTom (int index) const noexcept { return main[(size_t) index].tom; }
@@ -58,7 +60,11 @@ private:
         int tom = freeVoice;
         SamplePtr sample;     // keeps the sample the voice reads alive
         uint32_t version = 0; // changes whenever the voice changes outside the lanes
+        int lane = -1;        // the lane that holds the voice's running state, or -1: the voice has it
     };
+
+    // Copies a voice's running state back from its lane, if the lane has it.
+    void bringBack (Slot& slot) noexcept;
 
     int renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept;
     int renderInLanes (int start, int length, float* const* tomScratch, float* const* send, int sounding) noexcept;

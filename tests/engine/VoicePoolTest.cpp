@@ -352,6 +352,45 @@ std::vector<std::vector<float>> playBusyScene (PoolRig& f)
     return out;
 }
 
+// Voices that come and go all the time: the first tom's end within a few dozen milliseconds, so
+// the voices behind them move to other lanes, while the longer ones pile up and are stolen (some
+// just after they moved). Then the strikes stop and the voices die away, down to the few that
+// render one by one.
+std::vector<std::vector<float>> playChurningScene (PoolRig& f)
+{
+    f.store.set (tomDecay (0), 60.0f);
+    f.store.set (tomDecay (1), 300.0f);
+    f.store.set (tomDecay (2), 700.0f);
+
+    constexpr int block = 128;
+    constexpr int length = 1125 * block;
+    constexpr int strikesUntil = 57600;
+    constexpr int spacing = 997;
+    std::vector<std::vector<float>> out (9, std::vector<float> (length, 0.0f));
+    int strikes = 0;
+    for (int blockStart = 0; blockStart < length; blockStart += block)
+    {
+        f.clearBuffers();
+        int position = 0;
+        while (position < block)
+        {
+            const int strikeAt = (strikes + 1) * spacing;
+            const int nextStrike = strikeAt < strikesUntil ? strikeAt - blockStart : block;
+            const int end = std::min (block, nextStrike);
+            f.render (end - position, position);
+            position = end;
+            if (position == nextStrike)
+                f.strike (++strikes * 7 % 5 % numToms);
+        }
+
+        for (size_t c = 0; c < 6; ++c)
+            std::copy (f.scratch[c].begin(), f.scratch[c].begin() + block, out[c].begin() + blockStart);
+        for (size_t c = 0; c < 3; ++c)
+            std::copy (f.send[c].begin(), f.send[c].begin() + block, out[6 + c].begin() + blockStart);
+    }
+    return out;
+}
+
 struct RenderingAfterwards
 {
     ~RenderingAfterwards()
@@ -363,28 +402,33 @@ struct RenderingAfterwards
 } // namespace
 
 // The pool's voices side by side in lanes, with every instruction set this processor runs, play
-// what they play one by one, sample for sample, whatever starts, steals and ends in mid-block.
+// what they play one by one, sample for sample, whatever starts, steals, moves to another lane and
+// ends in mid-block.
 TEST (VoicePoolLanes, EveryInstructionSetPlaysWhatTheScalarPathPlays)
 {
     const RenderingAfterwards restore;
-    setVoiceRendering (VoiceRendering::scalar);
-    PoolRig scalarPool;
-    const auto expected = playBusyScene (scalarPool);
-
-    setVoiceRendering (VoiceRendering::lanes);
-    for (const auto& target : supportedLaneTargets())
+    for (const auto scene : { playBusyScene, playChurningScene })
     {
-        SCOPED_TRACE (target.name);
-        restrictLaneTarget (target.id);
-        PoolRig lanePool;
-        const auto played = playBusyScene (lanePool);
+        setVoiceRendering (VoiceRendering::scalar);
+        PoolRig scalarPool;
+        const auto expected = scene (scalarPool);
 
-        float worst = 0.0f;
-        for (size_t c = 0; c < expected.size(); ++c)
-            for (size_t i = 0; i < expected[c].size(); ++i)
-                worst = std::max (worst, std::abs (played[c][i] - expected[c][i]));
-        EXPECT_LT (worst, 1e-5f);
-        EXPECT_GT (*std::max_element (expected[0].begin(), expected[0].end()), 0.1f);
+        setVoiceRendering (VoiceRendering::lanes);
+        for (const auto& target : supportedLaneTargets())
+        {
+            SCOPED_TRACE (target.name);
+            restrictLaneTarget (target.id);
+            PoolRig lanePool;
+            const auto played = scene (lanePool);
+
+            float worst = 0.0f;
+            for (size_t c = 0; c < expected.size(); ++c)
+                for (size_t i = 0; i < expected[c].size(); ++i)
+                    worst = std::max (worst, std::abs (played[c][i] - expected[c][i]));
+            EXPECT_LT (worst, 1e-5f);
+            EXPECT_GT (*std::max_element (expected[0].begin(), expected[0].end()), 0.1f);
+        }
+        restrictLaneTarget (0);
     }
 }
 } // namespace kv::test
