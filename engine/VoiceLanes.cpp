@@ -405,11 +405,43 @@ struct Kernels
         void readInside (VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
         {
             const DI di;
-            const auto first = hn::IfThenElse (hn::RebindMask (di, sounding), hn::Sub (index, hn::Set (di, 1)), hn::Zero (di));
+            readFrom (hn::IfThenElse (hn::RebindMask (di, sounding), hn::Sub (index, hn::Set (di, 1)), hn::Zero (di)), left, right);
+        }
+
+        // The four frames from `first` on, of every lane (all inside the shared sample).
+        void readFrom (VI first, VF (&left)[4], VF (&right)[4]) const noexcept
+        {
             const Pairs lowLanes (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), first)));
             const Pairs highLanes (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), first)));
             lowLanes.read (highLanes, sharedLeft, left);
             lowLanes.read (highLanes, sharedRight, right);
+        }
+
+        // Sounding lanes anywhere in the shared sample: each reads the four frames inside it that
+        // are nearest to its own and moves them to where they belong, silence filling the rest.
+        void readNearEnds (VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+        {
+            const DF df;
+            const DI di;
+            const auto wanted = hn::Sub (index, hn::Set (di, 1));
+            const auto first = hn::IfThenElseZero (hn::RebindMask (di, sounding),
+                                                   hn::Min (hn::Max (wanted, hn::Zero (di)), hn::Set (di, sharedFrames - 4)));
+            readFrom (first, left, right);
+
+            // How far each lane's frames sit from those it read: -1 at the start, 1 or 2 at the end.
+            const auto shift = hn::Sub (wanted, first);
+            const auto back = hn::RebindMask (df, hn::Eq (shift, hn::Set (di, -1)));
+            const auto on1 = hn::RebindMask (df, hn::Eq (shift, hn::Set (di, 1)));
+            const auto on2 = hn::RebindMask (df, hn::Eq (shift, hn::Set (di, 2)));
+            const auto zero = hn::Zero (df);
+            for (VF (*frames)[4] : { &left, &right })
+            {
+                const VF r[4] = { (*frames)[0], (*frames)[1], (*frames)[2], (*frames)[3] };
+                (*frames)[0] = hn::IfThenElse (back, zero, hn::IfThenElse (on1, r[1], hn::IfThenElse (on2, r[2], r[0])));
+                (*frames)[1] = hn::IfThenElse (back, r[0], hn::IfThenElse (on1, r[2], hn::IfThenElse (on2, r[3], r[1])));
+                (*frames)[2] = hn::IfThenElse (back, r[1], hn::IfThenElse (on1, r[3], hn::IfThenElse (on2, zero, r[2])));
+                (*frames)[3] = hn::IfThenElse (back, r[2], hn::IfThenElseZero (hn::Not (hn::Or (on1, on2)), r[3]));
+            }
         }
 
         // Moves the frames of the lanes going forwards one frame on and of those going backwards one
@@ -484,33 +516,27 @@ struct Kernels
             return vectorReadable() && hn::AllTrue (di, hn::Or (inside (index), hn::Not (hn::RebindMask (di, sounding))));
         }
 
-        // Lane by lane, for lanes of different samples or near a sample's ends (where the missing
-        // neighbours are silence). Of a shared sample, the lanes well inside it read with vectors.
+        // Lane by lane, for lanes of different samples (where the missing neighbours near the ends
+        // are silence); of a shared sample, with vectors.
         void readEach (const VoiceLaneBank& b, size_t base, VI index, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
         {
+            if (vectorReadable())
+            {
+                readNearEnds (index, sounding, left, right);
+                return;
+            }
+
             const DF df;
             const DI di;
 
             const size_t width = hn::Lanes (df);
             alignas (64) int32_t indices[VoiceLaneBank::maxWidth];
-            alignas (64) int32_t readByVector[VoiceLaneBank::maxWidth] {};
             alignas (64) float frames[2][4][VoiceLaneBank::maxWidth] {};
             hn::Store (index, di, indices);
-            if (vectorReadable())
-            {
-                const auto byVector = hn::And (hn::RebindMask (di, sounding), inside (index));
-                readInside (index, hn::RebindMask (df, byVector), left, right);
-                hn::Store (hn::VecFromMask (di, byVector), di, readByVector);
-                for (int k = 0; k < 4; ++k)
-                {
-                    hn::Store (left[k], df, frames[0][k]);
-                    hn::Store (right[k], df, frames[1][k]);
-                }
-            }
             for (size_t j = 0; j < width; ++j)
             {
                 const size_t lane = base + j;
-                if (readByVector[j] != 0 || ! readsSample (b, lane))
+                if (! readsSample (b, lane))
                     continue;
                 const float* l = b.sampleLeft[lane];
                 const float* r = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : l;

@@ -278,13 +278,14 @@ TEST_F (PoolFixture, VoicesHoldTheSampleTheyStartedWith)
 namespace
 {
 // A ringing tone of `frames` frames on each channel; without its channels side by side unless
-// `interleaved`.
+// `interleaved`. It starts in mid-swing: the silence before the first frame must stay silence.
 SamplePtr ringingSample (int channels, int frames, float cyclesPerFrame, bool interleaved = true)
 {
     juce::AudioBuffer<float> audio (channels, frames);
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < frames; ++i)
-            audio.setSample (c, i, 0.6f * std::sin ((float) (c + 1) * cyclesPerFrame * (float) i) * std::exp (-0.0004f * (float) i));
+            audio.setSample (c, i,
+                             0.6f * std::sin ((float) (c + 1) * (cyclesPerFrame * (float) i + 0.7f)) * std::exp (-0.0004f * (float) i));
     auto sample = std::make_shared<LoadedSample>();
     sample->audio = std::move (audio);
     sample->preparedRate = 48000.0;
