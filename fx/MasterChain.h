@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RawParameters.h"
+#include "fx/CoefficientInputs.h"
 #include "fx/Drive.h"
 #include "fx/PresencePeak.h"
 #include "fx/RoomReverb.h"
@@ -35,6 +36,7 @@ private:
     PresencePeak presenceStage;
     RoomReverb roomStage;
     float outputGain = 1.0f;
+    CoefficientInputs<1> outputInputs;
 
     bool driveOn = false;
     bool transientOn = false;

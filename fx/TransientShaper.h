@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace kv
 {
 // Envelope-difference transient shaper: a fast and a slow follower on the (stereo-averaged)
@@ -17,10 +19,18 @@ public:
 
     void process (float* left, float* right, int numSamples) noexcept;
 
-    // The gain the shaper applies at the given follower levels, within 0..8.
-    float gainFor (float fastLevel, float slowLevel) const noexcept;
+    // The gain the shaper applies at the given follower levels, within 0..8. Defined here so
+    // the per-sample loop inlines it (the library is position-independent code, where an
+    // out-of-line member stays a call).
+    float gainFor (float fastLevel, float slowLevel) const noexcept
+    {
+        const float gain = (fastLevel - slowLevel) * attackAmount + 1.0f + slowLevel * sustainAmount;
+        return std::max (std::min (gain, maxGain), 0.0f);
+    }
 
 private:
+    static constexpr float maxGain = 8.0f;
+
     float fastAttack = 0.0f, fastRelease = 0.0f, slowAttack = 0.0f, slowRelease = 0.0f;
     float fast = 0.0f, slow = 0.0f;
     float attackAmount = 0.0f, sustainAmount = 0.0f;
