@@ -52,19 +52,21 @@ bool TransientShaper::update (float attackPercent, float sustainPercent) noexcep
 
 void TransientShaper::process (float* left, float* right, int numSamples) noexcept
 {
-    // The followers live in registers for the block: their recursions are the loop's critical
-    // path, and a store and reload per sample would lengthen it.
+    // Everything the loop reads lives in registers for the block: the followers' recursions are
+    // its critical path, and the stores to the samples could otherwise alias these members.
     float fastLevel = fast, slowLevel = slow;
+    const float fa = fastAttack, fr = fastRelease, sa = slowAttack, sr = slowRelease;
+    const float attack = attackAmount, sustain = sustainAmount, lowest = gainFloor, highest = gainCeiling;
 
     if (right != nullptr)
     {
         for (int i = 0; i < numSamples; ++i)
         {
             const float level = (std::abs (left[i]) + std::abs (right[i])) * 0.5f;
-            fastLevel = follow (fastLevel, level, fastAttack, fastRelease);
-            slowLevel = follow (slowLevel, level, slowAttack, slowRelease);
+            fastLevel = follow (fastLevel, level, fa, fr);
+            slowLevel = follow (slowLevel, level, sa, sr);
 
-            const float gain = gainFor (fastLevel, slowLevel);
+            const float gain = gainWithin (fastLevel, slowLevel, attack, sustain, lowest, highest);
             left[i] *= gain;
             right[i] *= gain;
         }
@@ -74,9 +76,9 @@ void TransientShaper::process (float* left, float* right, int numSamples) noexce
         for (int i = 0; i < numSamples; ++i)
         {
             const float level = std::abs (left[i]);
-            fastLevel = follow (fastLevel, level, fastAttack, fastRelease);
-            slowLevel = follow (slowLevel, level, slowAttack, slowRelease);
-            left[i] *= gainFor (fastLevel, slowLevel);
+            fastLevel = follow (fastLevel, level, fa, fr);
+            slowLevel = follow (slowLevel, level, sa, sr);
+            left[i] *= gainWithin (fastLevel, slowLevel, attack, sustain, lowest, highest);
         }
     }
 
