@@ -59,13 +59,15 @@ protected:
     }
 
     // Runs the chain block by block as the processor does; `right` may be empty for a mono output.
-    void run (std::vector<float>& left, std::vector<float>* right = nullptr)
+    void run (std::vector<float>& left, std::vector<float>* right = nullptr) { runThrough (chain, left, right); }
+
+    void runThrough (kv::MasterChain& target, std::vector<float>& left, std::vector<float>* right = nullptr)
     {
         for (size_t start = 0; start < left.size(); start += blockSize)
         {
             const int n = (int) std::min<size_t> (blockSize, left.size() - start);
-            chain.updateCoefficients (store.raw());
-            chain.process (left.data() + start, right != nullptr ? right->data() + start : nullptr, n);
+            target.updateCoefficients (store.raw());
+            target.process (left.data() + start, right != nullptr ? right->data() + start : nullptr, n);
         }
     }
 
@@ -608,7 +610,8 @@ TEST_F (MasterChainTest, AChangeAfterUnchangedBlocksSoundsLikeAFreshChain)
         { kv::roomSize, 0.9f }, { kv::roomPredelay, 40.0f },     { kv::roomMix, 80.0f },
         { kv::outLevel, 6.0f },
     };
-    const auto input = makeNoise (4 * blockSize, 0.8f, 12);
+    // Long enough for the room's longest predelay and comb to come through.
+    const auto input = makeNoise (16 * blockSize, 0.8f, 12);
     const std::vector<float> silence (8 * blockSize, 0.0f);
 
     for (const auto& change : changes)
@@ -622,10 +625,11 @@ TEST_F (MasterChainTest, AChangeAfterUnchangedBlocksSoundsLikeAFreshChain)
         auto kept = input;
         run (kept);
 
-        prepare (sampleRate);
-        auto fresh = input;
-        run (fresh);
-        EXPECT_EQ (kept, fresh);
+        kv::MasterChain fresh;
+        fresh.prepare (sampleRate);
+        auto expected = input;
+        runThrough (fresh, expected);
+        EXPECT_EQ (kept, expected);
     }
 }
 
@@ -640,15 +644,14 @@ TEST_F (MasterChainTest, ANewRateWithUnchangedSettingsSoundsLikeAFreshChain)
         auto warm = makeNoise (4 * blockSize, 0.8f, 13);
         run (warm);
         prepare (rate);
-        auto kept = makeNoise (4 * blockSize, 0.8f, 14);
+        const auto input = makeNoise (16 * blockSize, 0.8f, 14);
+        auto kept = input;
         run (kept);
 
         kv::MasterChain fresh;
         fresh.prepare (rate);
-        auto expected = makeNoise (4 * blockSize, 0.8f, 14);
-        fresh.updateCoefficients (store.raw());
-        for (size_t start = 0; start < expected.size(); start += blockSize)
-            fresh.process (expected.data() + start, nullptr, blockSize);
+        auto expected = input;
+        runThrough (fresh, expected);
         EXPECT_EQ (kept, expected);
     }
 }
