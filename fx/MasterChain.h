@@ -20,7 +20,8 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
 
-    // Reads the parameters once per block and updates the coefficients.
+    // Reads the parameters once per block; each stage works its coefficients out again only when
+    // the values it reads have changed since it last did (or it was prepared since).
     void updateCoefficients (const RawParameters& params) noexcept;
 
     // Processes the main mix in place; `right` is null for a mono main output.

@@ -118,7 +118,8 @@ void RoomReverb::update (float roomSize, float predelayMs, float mixPercent) noe
 {
     wetMix = mixPercent / 100.0f;
 
-    // Only the audio thread moves the delays, and only here, so unchanged inputs leave them right.
+    // Nothing but this and prepare (which forgets the inputs) moves the delays, so unchanged inputs
+    // leave them right.
     if (! delayInputs.changed ({ roomSize, predelayMs }))
         return;
 
