@@ -21,6 +21,8 @@ bool Drive::update (float drivePercent) noexcept
 {
     if (! (drivePercent > 0.0f))
         return false;
+    if (! inputs.changed ({ drivePercent }))
+        return true;
 
     gain = std::pow (10.0f, (drivePercent / 100.0f * maxDriveDb) * 0.05f);
     norm = 1.0f / fastTanh (gain);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fx/CoefficientInputs.h"
+
 namespace kv
 {
 // Saturating input drive: tanh with up to +18 dB of input gain, normalised so that full scale
@@ -18,5 +20,6 @@ public:
 private:
     float gain = 1.0f;
     float norm = 1.0f;
+    CoefficientInputs<1> inputs;
 };
 } // namespace kv

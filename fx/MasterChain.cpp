@@ -37,7 +37,8 @@ void MasterChain::updateCoefficients (const RawParameters& params) noexcept
 
     const float outDb = params[outLevel];
     outputOn = outDb != 0.0f;
-    outputGain = std::pow (10.0f, outDb * 0.05f);
+    if (outputInputs.changed ({ outDb }))
+        outputGain = std::pow (10.0f, outDb * 0.05f);
 }
 
 void MasterChain::process (float* left, float* right, int numSamples) noexcept

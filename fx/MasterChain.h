@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RawParameters.h"
+#include "fx/CoefficientInputs.h"
 #include "fx/Drive.h"
 #include "fx/PresencePeak.h"
 #include "fx/RoomReverb.h"
@@ -19,7 +20,8 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
 
-    // Reads the parameters once per block and updates the coefficients.
+    // Reads the parameters once per block; each stage works its coefficients out again only when
+    // the values it reads have changed since it last did (or it was prepared since).
     void updateCoefficients (const RawParameters& params) noexcept;
 
     // Processes the main mix in place; `right` is null for a mono main output.
@@ -35,6 +37,7 @@ private:
     PresencePeak presenceStage;
     RoomReverb roomStage;
     float outputGain = 1.0f;
+    CoefficientInputs<1> outputInputs;
 
     bool driveOn = false;
     bool transientOn = false;

@@ -31,6 +31,7 @@ struct PeakStep
 void PresencePeak::prepare (double sampleRate) noexcept
 {
     rate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    inputs.forget();
     reset();
 }
 
@@ -43,6 +44,8 @@ bool PresencePeak::update (float frequencyHz, float gainDb) noexcept
 {
     if (gainDb == 0.0f)
         return false;
+    if (! inputs.changed ({ frequencyHz, gainDb }))
+        return true;
 
     // Peaking EQ of the widely used audio EQ cookbook.
     const double a = std::pow (10.0, (double) gainDb / 40.0);

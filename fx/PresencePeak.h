@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/BlockTiming.h"
+#include "fx/CoefficientInputs.h"
 
 #include <array>
 
@@ -26,6 +27,7 @@ private:
 
     double rate = fallbackSampleRate;
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    CoefficientInputs<2> inputs;
     std::array<State, 2> states {};
 };
 } // namespace kv

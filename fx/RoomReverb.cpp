@@ -98,6 +98,7 @@ void RoomReverb::prepare (double sampleRate)
         }
     }
 
+    delayInputs.forget();
     prepared = true;
 }
 
@@ -115,6 +116,13 @@ void RoomReverb::reset() noexcept
 
 void RoomReverb::update (float roomSize, float predelayMs, float mixPercent) noexcept
 {
+    wetMix = mixPercent / 100.0f;
+
+    // Nothing but this and prepare (which forgets the inputs) moves the delays, so unchanged inputs
+    // leave them right.
+    if (! delayInputs.changed ({ roomSize, predelayMs }))
+        return;
+
     const auto delays = computeRoomDelays (roomSize, rate);
     const int predelay = roundToSamples ((double) predelayMs * 0.001, rate);
 
@@ -126,8 +134,6 @@ void RoomReverb::update (float roomSize, float predelayMs, float mixPercent) noe
         for (size_t k = 0; k < channel.allpasses.size(); ++k)
             channel.allpasses[k].setDelay (delays.allpasses[k]);
     }
-
-    wetMix = mixPercent / 100.0f;
 }
 
 void RoomReverb::process (float* left, float* right, int numSamples) noexcept

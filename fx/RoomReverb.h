@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fx/CoefficientInputs.h"
 #include "fx/DelayLine.h"
 
 #include <array>
@@ -60,6 +61,7 @@ private:
     std::array<Channel, 2> channels;
     double rate = 0.0;
     float wetMix = 0.0f;
+    CoefficientInputs<2> delayInputs;
     bool prepared = false;
 };
 } // namespace kv

@@ -44,6 +44,10 @@ void TiltEq::reset() noexcept
 
 bool TiltEq::update (float tiltDb) noexcept
 {
+    // The gains do not depend on the rate, so a new rate leaves them valid.
+    if (! gainInputs.changed ({ tiltDb }))
+        return tiltDb != 0.0f;
+
     lowGain = std::pow (10.0f, (-tiltDb * 0.5f) * 0.05f);
     highGain = std::pow (10.0f, (tiltDb * 0.5f) * 0.05f);
     return tiltDb != 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fx/CoefficientInputs.h"
+
 #include <array>
 
 namespace kv
@@ -21,6 +23,7 @@ public:
 private:
     float coefficient = 0.0f;
     float lowGain = 1.0f, highGain = 1.0f;
+    CoefficientInputs<1> gainInputs;
     std::array<float, 2> states {};
 };
 } // namespace kv

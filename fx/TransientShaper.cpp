@@ -14,7 +14,6 @@ constexpr float fastReleaseSeconds = 0.04f;
 constexpr float slowAttackSeconds = 0.03f;
 constexpr float slowReleaseSeconds = 0.25f;
 constexpr float attackScale = 3.0f;
-constexpr float maxGain = 8.0f;
 
 float followerCoefficient (float sampleRate, float seconds) noexcept
 {
@@ -51,24 +50,39 @@ bool TransientShaper::update (float attackPercent, float sustainPercent) noexcep
     return attackPercent != 0.0f || sustainPercent != 0.0f;
 }
 
-float TransientShaper::gainFor (float fastLevel, float slowLevel) const noexcept
-{
-    const float gain = (fastLevel - slowLevel) * attackAmount + 1.0f + slowLevel * sustainAmount;
-    return std::max (std::min (gain, maxGain), 0.0f);
-}
-
 void TransientShaper::process (float* left, float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float level = right != nullptr ? (std::abs (left[i]) + std::abs (right[i])) * 0.5f : std::abs (left[i]);
-        fast = follow (fast, level, fastAttack, fastRelease);
-        slow = follow (slow, level, slowAttack, slowRelease);
+    // Everything the loop reads lives in registers for the block: the followers' recursions are
+    // its critical path, and the stores to the samples could otherwise alias these members.
+    float fastLevel = fast, slowLevel = slow;
+    const float fa = fastAttack, fr = fastRelease, sa = slowAttack, sr = slowRelease;
+    const float attack = attackAmount, sustain = sustainAmount, lowest = gainFloor, highest = gainCeiling;
 
-        const float gain = gainFor (fast, slow);
-        left[i] *= gain;
-        if (right != nullptr)
+    if (right != nullptr)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float level = (std::abs (left[i]) + std::abs (right[i])) * 0.5f;
+            fastLevel = follow (fastLevel, level, fa, fr);
+            slowLevel = follow (slowLevel, level, sa, sr);
+
+            const float gain = gainWithin (fastLevel, slowLevel, attack, sustain, lowest, highest);
+            left[i] *= gain;
             right[i] *= gain;
+        }
     }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float level = std::abs (left[i]);
+            fastLevel = follow (fastLevel, level, fa, fr);
+            slowLevel = follow (slowLevel, level, sa, sr);
+            left[i] *= gainWithin (fastLevel, slowLevel, attack, sustain, lowest, highest);
+        }
+    }
+
+    fast = fastLevel;
+    slow = slowLevel;
 }
 } // namespace kv

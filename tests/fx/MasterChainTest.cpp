@@ -59,13 +59,15 @@ protected:
     }
 
     // Runs the chain block by block as the processor does; `right` may be empty for a mono output.
-    void run (std::vector<float>& left, std::vector<float>* right = nullptr)
+    void run (std::vector<float>& left, std::vector<float>* right = nullptr) { runThrough (chain, left, right); }
+
+    void runThrough (kv::MasterChain& target, std::vector<float>& left, std::vector<float>* right = nullptr)
     {
         for (size_t start = 0; start < left.size(); start += blockSize)
         {
             const int n = (int) std::min<size_t> (blockSize, left.size() - start);
-            chain.updateCoefficients (store.raw());
-            chain.process (left.data() + start, right != nullptr ? right->data() + start : nullptr, n);
+            target.updateCoefficients (store.raw());
+            target.process (left.data() + start, right != nullptr ? right->data() + start : nullptr, n);
         }
     }
 
@@ -590,6 +592,68 @@ TEST_F (MasterChainTest, ExtremeSettingsNeverProduceNanOrInfinity)
             EXPECT_TRUE (kv::test::allFinite (left));
             EXPECT_TRUE (kv::test::allFinite (right));
         }
+}
+
+// A chain that has kept its settings for a while must sound exactly like a chain that has only
+// ever known the new ones: silence leaves every stage's state at zero, so only the coefficients
+// can tell the two apart.
+TEST_F (MasterChainTest, AChangeAfterUnchangedBlocksSoundsLikeAFreshChain)
+{
+    struct Change
+    {
+        kv::Param slot;
+        float value;
+    };
+    const Change changes[] = {
+        { kv::drive, 20.0f },   { kv::transAttack, -40.0f },     { kv::transSustain, 60.0f },
+        { kv::eqTilt, -6.0f },  { kv::eqPresenceFreq, 6000.0f }, { kv::eqPresenceGain, -8.0f },
+        { kv::roomSize, 0.9f }, { kv::roomPredelay, 40.0f },     { kv::roomMix, 80.0f },
+        { kv::outLevel, 6.0f },
+    };
+    // Long enough for the room's longest predelay and comb to come through.
+    const auto input = makeNoise (16 * blockSize, 0.8f, 12);
+    const std::vector<float> silence (8 * blockSize, 0.0f);
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (testing::Message() << "parameter " << (int) change.slot << " to " << change.value);
+        setAllOn();
+        prepare (sampleRate);
+        auto quiet = silence;
+        run (quiet);
+        store.set (change.slot, change.value);
+        auto kept = input;
+        run (kept);
+
+        kv::MasterChain fresh;
+        fresh.prepare (sampleRate);
+        auto expected = input;
+        runThrough (fresh, expected);
+        EXPECT_EQ (kept, expected);
+    }
+}
+
+TEST_F (MasterChainTest, ANewRateWithUnchangedSettingsSoundsLikeAFreshChain)
+{
+    setAllOn();
+    const double rates[] = { 44100.0, 96000.0, 22050.0 };
+    for (double rate : rates)
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        prepare (48000.0);
+        auto warm = makeNoise (4 * blockSize, 0.8f, 13);
+        run (warm);
+        prepare (rate);
+        const auto input = makeNoise (16 * blockSize, 0.8f, 14);
+        auto kept = input;
+        run (kept);
+
+        kv::MasterChain fresh;
+        fresh.prepare (rate);
+        auto expected = input;
+        runThrough (fresh, expected);
+        EXPECT_EQ (kept, expected);
+    }
 }
 
 TEST_F (MasterChainTest, ProcessingBeforePrepareIsHarmless)
