@@ -444,6 +444,14 @@ struct Kernels
             }
         }
 
+        static HWY_INLINE void slideForward (VF (&frames)[4], VF next, MF forward) noexcept
+        {
+            frames[0] = hn::IfThenElse (forward, frames[1], frames[0]);
+            frames[1] = hn::IfThenElse (forward, frames[2], frames[1]);
+            frames[2] = hn::IfThenElse (forward, frames[3], frames[2]);
+            frames[3] = hn::IfThenElse (forward, next, frames[3]);
+        }
+
         // Moves the frames of the lanes going forwards one frame on and of those going backwards one
         // frame back; `next` is the frame that comes into view.
         static HWY_INLINE void slideFrames (VF (&frames)[4], VF next, MF forward, MF backward) noexcept
@@ -458,7 +466,8 @@ struct Kernels
         // Every sounding lane well inside the shared sample, holding the frames around `held`: moves
         // each lane's frames to `index` when it is at most one frame away, and reports whether all
         // sounding lanes were.
-        bool slideInside (VI index, VI held, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
+        // `forwardOnly`: no sounding lane reads backwards, which spares the selects for that.
+        HWY_INLINE bool slideInside (VI index, VI held, MF sounding, bool forwardOnly, VF (&left)[4], VF (&right)[4]) const noexcept
         {
             const DF df;
             const DI di;
@@ -466,6 +475,20 @@ struct Kernels
             const auto delta = hn::IfThenElseZero (soundingI, hn::Sub (index, held));
             const auto one = hn::Set (di, 1);
             const auto forwardI = hn::Eq (delta, one);
+            if (forwardOnly)
+            {
+                if (! hn::AllTrue (di, hn::Or (forwardI, hn::Eq (delta, hn::Zero (di)))))
+                    return false;
+                if (hn::AllFalse (di, forwardI))
+                    return true;
+                const auto forward = hn::RebindMask (df, forwardI);
+                VF next[2];
+                readArriving (hn::IfThenElseZero (forwardI, hn::Add (index, hn::Set (di, 2))), next);
+                slideForward (left, next[0], forward);
+                slideForward (right, next[1], forward);
+                return true;
+            }
+
             const auto backwardI = hn::Eq (delta, hn::Neg (one));
             if (! hn::AllTrue (di, hn::Or (hn::Or (forwardI, backwardI), hn::Eq (delta, hn::Zero (di)))))
                 return false;
@@ -478,24 +501,34 @@ struct Kernels
             const auto arriving = hn::IfThenElseZero (moving, hn::Add (index, hn::IfThenElse (forwardI, hn::Set (di, 2), hn::Neg (one))));
             const auto forward = hn::RebindMask (df, forwardI);
             const auto backward = hn::RebindMask (df, backwardI);
+            VF next[2];
+            readArriving (arriving, next);
+            slideFrames (left, next[0], forward, backward);
+            slideFrames (right, next[1], forward, backward);
+            return true;
+        }
+
+        // Frame `arriving` of each lane, left and right.
+        HWY_INLINE void readArriving (VI arriving, VF (&next)[2]) const noexcept
+        {
+            const DF df;
             if (sharedStereo != nullptr)
             {
-                // One 64-bit read per lane fetches the arriving frame of both channels.
+                // One 64-bit read per lane fetches the frame of both channels.
                 const DU64 du;
                 const auto* frames = reinterpret_cast<const uint64_t*> (sharedStereo);
                 const auto low = hn::BitCast (
                     df, hn::GatherOffset (du, frames, hn::ShiftLeft<3> (hn::PromoteTo (DI64(), hn::LowerHalf (hn::Half<DI>(), arriving)))));
                 const auto high = hn::BitCast (
                     df, hn::GatherOffset (du, frames, hn::ShiftLeft<3> (hn::PromoteTo (DI64(), hn::UpperHalf (hn::Half<DI>(), arriving)))));
-                slideFrames (left, hn::ConcatEven (df, high, low), forward, backward);
-                slideFrames (right, hn::ConcatOdd (df, high, low), forward, backward);
+                next[0] = hn::ConcatEven (df, high, low);
+                next[1] = hn::ConcatOdd (df, high, low);
             }
             else
             {
-                slideFrames (left, hn::GatherIndex (df, sharedLeft, arriving), forward, backward);
-                slideFrames (right, hn::GatherIndex (df, sharedRight, arriving), forward, backward);
+                next[0] = hn::GatherIndex (df, sharedLeft, arriving);
+                next[1] = hn::GatherIndex (df, sharedRight, arriving);
             }
-            return true;
         }
 
         // Lanes whose four frames all lie inside the shared sample.
@@ -809,6 +842,10 @@ struct Kernels
             staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
         }
 
+        bool forwardOnly = true;
+        for (size_t j = 0; j < width; ++j)
+            forwardOnly = forwardOnly && (! readsSample (b, base + j) || b.sampleIncrement[base + j] >= 0.0);
+
         // Inside the sample the four frames of each lane carry over from one sample to the next: a
         // lane whose read moved by one frame takes one new frame, one that stayed takes none.
         VF leftFrames[4], rightFrames[4];
@@ -825,7 +862,7 @@ struct Kernels
                 const auto index = SampleReader::indexOf (position, t);
                 if (! staysInside && ! reader.allInside (index, sounding))
                     reader.readEach (b, base, index, sounding, leftFrames, rightFrames);
-                else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, leftFrames, rightFrames))
+                else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, forwardOnly, leftFrames, rightFrames))
                     reader.readInside (index, sounding, leftFrames, rightFrames);
                 heldIndex = index;
                 framesHeld = true;
