@@ -45,6 +45,12 @@ HWY_INLINE bool readsSample (const VoiceLaneBank& b, size_t lane) noexcept
     return b.sampleFinished[lane] == 0.0f && b.active[lane] != 0.0f;
 }
 
+// A lane's sample channels, left and right (a mono sample's one channel is both).
+HWY_INLINE std::pair<const float*, const float*> sampleChannels (const VoiceLaneBank& b, size_t lane) noexcept
+{
+    return { b.sampleLeft[lane], b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : b.sampleLeft[lane] };
+}
+
 // Adds each lane's chunk into its channels, lanes in order: every channel sample receives its
 // voices in the order the scalar path adds them.
 void mixChunk (VoiceLaneBank& b, size_t base, size_t width, int start) noexcept
@@ -370,8 +376,7 @@ struct Kernels
                 const size_t lane = base + j;
                 if (! readsSample (b, lane))
                     continue;
-                const float* left = b.sampleLeft[lane];
-                const float* right = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : left;
+                const auto [left, right] = sampleChannels (b, lane);
                 if (sharedLeft == nullptr)
                 {
                     sharedLeft = left;
@@ -571,8 +576,7 @@ struct Kernels
                 const size_t lane = base + j;
                 if (! readsSample (b, lane))
                     continue;
-                const float* l = b.sampleLeft[lane];
-                const float* r = b.sampleRight[lane] != nullptr ? b.sampleRight[lane] : l;
+                const auto [l, r] = sampleChannels (b, lane);
                 const int32_t length = b.sampleFrames[lane];
                 for (int k = 0; k < 4; ++k)
                 {

@@ -71,6 +71,19 @@ protected:
         }
     }
 
+    // The chain as it stands plays `input` exactly as a chain prepared at `rate` that never knew
+    // an earlier setting.
+    void expectSoundsLikeAFreshChain (const std::vector<float>& input, double rate)
+    {
+        auto kept = input;
+        run (kept);
+        kv::MasterChain fresh;
+        fresh.prepare (rate);
+        auto expected = input;
+        runThrough (fresh, expected);
+        EXPECT_EQ (kept, expected);
+    }
+
     // Level change in dB of a sine through the chain, measured after the filters have settled.
     double sineGainDb (double frequency)
     {
@@ -622,14 +635,7 @@ TEST_F (MasterChainTest, AChangeAfterUnchangedBlocksSoundsLikeAFreshChain)
         auto quiet = silence;
         run (quiet);
         store.set (change.slot, change.value);
-        auto kept = input;
-        run (kept);
-
-        kv::MasterChain fresh;
-        fresh.prepare (sampleRate);
-        auto expected = input;
-        runThrough (fresh, expected);
-        EXPECT_EQ (kept, expected);
+        expectSoundsLikeAFreshChain (input, sampleRate);
     }
 }
 
@@ -644,15 +650,7 @@ TEST_F (MasterChainTest, ANewRateWithUnchangedSettingsSoundsLikeAFreshChain)
         auto warm = makeNoise (4 * blockSize, 0.8f, 13);
         run (warm);
         prepare (rate);
-        const auto input = makeNoise (16 * blockSize, 0.8f, 14);
-        auto kept = input;
-        run (kept);
-
-        kv::MasterChain fresh;
-        fresh.prepare (rate);
-        auto expected = input;
-        runThrough (fresh, expected);
-        EXPECT_EQ (kept, expected);
+        expectSoundsLikeAFreshChain (makeNoise (16 * blockSize, 0.8f, 14), rate);
     }
 }
 
