@@ -126,8 +126,7 @@ struct VoiceLaneBank
 
 // Renders lanes [0, bank.numLanes) over [start, start + length) of their channels as renderVoice
 // would render each of them in lane order (to the rounding of fused multiply-adds, where the
-// instruction set has them). Groups of the full width render first; lanes
-// that fit in half of it render last in vectors of half the width, where those still hold four
-// floats.
+// instruction set has them). Groups of the full width render first; lanes that fit in half of it
+// render last in vectors of half the width, where those still hold four floats.
 void renderVoiceLanes (VoiceLaneBank& bank, int start, int length) noexcept;
 } // namespace kv
