@@ -85,10 +85,10 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
     auto& slot = main[(size_t) index];
 
     // A stolen sound is not cut: its copy fades out over a few milliseconds so it does not click.
-    bringBack (slot);
     if (slot.voice.isActive())
     {
         auto& faded = fade[(size_t) chooseFadeVoice()];
+        bringBack (slot);
         faded.voice = slot.voice;
         faded.voice.beginFade();
         ++faded.version;
@@ -98,6 +98,7 @@ int VoicePool::startVoice (const ScheduledHit& hit, const RawParameters& params,
         faded.sample = slot.sample;
     }
 
+    // The start sets every part of the voice's running state: whatever its lane held is stale.
     slot.voice.start (readVoiceSettings (params, tom, soloMask), hit.params, view);
     ++slot.version;
     slot.lane = -1;
