@@ -338,6 +338,7 @@ struct Kernels
         const float* sharedStereo = nullptr; // both channels frame by frame (the same sample's), or null
         int32_t sharedFrames = 0;
         bool shared = true;
+        bool forwardOnly = true; // no lane reads its sample backwards: slides spare those selects
 
         using DI64 = hn::Repartition<int64_t, DF>;
         using DU64 = hn::Repartition<uint64_t, DF>;
@@ -376,6 +377,7 @@ struct Kernels
                 const size_t lane = base + j;
                 if (! readsSample (b, lane))
                     continue;
+                forwardOnly = forwardOnly && b.sampleIncrement[lane] >= 0.0;
                 const auto [left, right] = sampleChannels (b, lane);
                 if (sharedLeft == nullptr)
                 {
@@ -471,8 +473,7 @@ struct Kernels
         // Every sounding lane well inside the shared sample, holding the frames around `held`: moves
         // each lane's frames to `index` when it is at most one frame away, and reports whether all
         // sounding lanes were.
-        // `forwardOnly`: no sounding lane reads backwards, which spares the selects for that.
-        HWY_INLINE bool slideInside (VI index, VI held, MF sounding, bool forwardOnly, VF (&left)[4], VF (&right)[4]) const noexcept
+        HWY_INLINE bool slideInside (VI index, VI held, MF sounding, VF (&left)[4], VF (&right)[4]) const noexcept
         {
             const DF df;
             const DI di;
@@ -846,10 +847,6 @@ struct Kernels
             staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
         }
 
-        bool forwardOnly = true;
-        for (size_t j = 0; j < width; ++j)
-            forwardOnly = forwardOnly && (! readsSample (b, base + j) || b.sampleIncrement[base + j] >= 0.0);
-
         // Inside the sample the four frames of each lane carry over from one sample to the next: a
         // lane whose read moved by one frame takes one new frame, one that stayed takes none.
         VF leftFrames[4], rightFrames[4];
@@ -866,7 +863,7 @@ struct Kernels
                 const auto index = SampleReader::indexOf (position, t);
                 if (! staysInside && ! reader.allInside (index, sounding))
                     reader.readEach (b, base, index, sounding, leftFrames, rightFrames);
-                else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, forwardOnly, leftFrames, rightFrames))
+                else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, leftFrames, rightFrames))
                     reader.readInside (index, sounding, leftFrames, rightFrames);
                 heldIndex = index;
                 framesHeld = true;
