@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/UniqueFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,20 +24,13 @@ public:
     juce::Array<juce::File> files() const { return location.findChildFiles (juce::File::findFilesAndDirectories, true); }
 
 private:
-    static juce::File createFolder()
-    {
-        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestravo-tmp", "", false);
-        folder.createDirectory();
-        return folder;
-    }
-
 #if JUCE_WINDOWS
     static constexpr const char* variable = "TMP";
 #else
     static constexpr const char* variable = "TMPDIR";
 #endif
 
-    juce::File location = createFolder();
+    juce::File location = createUniqueFolder ("kestravo-tmp");
     ScopedEnvironmentVariable setting { variable, location.getFullPathName().toStdString() };
 };
 } // namespace kv::test

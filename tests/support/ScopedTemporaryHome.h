@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/UniqueFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -21,20 +22,13 @@ public:
     const juce::File& folder() const noexcept { return home; }
 
 private:
-    static juce::File createFolder()
-    {
-        auto folder = juce::File::createTempFile ("kestravo-home");
-        folder.createDirectory();
-        return folder;
-    }
-
 #if JUCE_WINDOWS
     static constexpr const char* variable = "APPDATA";
 #else
     static constexpr const char* variable = "HOME";
 #endif
 
-    juce::File home = createFolder();
+    juce::File home = createUniqueFolder ("kestravo-home");
     ScopedEnvironmentVariable setting { variable, home.getFullPathName().toStdString() };
 };
 } // namespace kv::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/UniqueFolder.h"
+
 #include <juce_core/juce_core.h>
 
 namespace kv::test
@@ -8,11 +10,7 @@ namespace kv::test
 class ScratchFolder
 {
 public:
-    ScratchFolder()
-        : location (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestravo-test", "", false))
-    {
-        location.createDirectory();
-    }
+    ScratchFolder() = default;
 
     ~ScratchFolder() { location.deleteRecursively(); }
 
@@ -34,6 +32,6 @@ public:
     }
 
 private:
-    juce::File location;
+    juce::File location = createUniqueFolder ("kestravo-test");
 };
 } // namespace kv::test
