@@ -833,18 +833,23 @@ struct Kernels
             return anyBypassed ? hn::IfThenElse (bypass, x, y) : y;
         };
 
-        // Whether every sounding lane reads well inside its sample for the whole chunk: then neither
-        // the ends nor the silence beyond them need checking sample by sample. The margin of two frames
-        // covers the rounding of the running sum against the product.
+        // Whether no sounding lane reaches an end of its sample in this chunk, so that none needs
+        // checking for it sample by sample (a lane reading forwards never falls below the position it
+        // set out from); and whether every one also reads well inside one shared sample, so that the
+        // silence beyond the ends needs no checking either. The margins of whole frames cover the
+        // rounding of the running sum against the product.
+        bool noneEnds = true;
         bool staysInside = reader.shared && reader.sharedLeft != nullptr;
-        for (size_t j = 0; j < width && staysInside; ++j)
+        for (size_t j = 0; j < width && noneEnds; ++j)
         {
             const size_t lane = base + j;
             if (! readsSample (b, lane))
                 continue;
             const double from = b.samplePosition[lane];
             const double to = from + b.sampleIncrement[lane] * (double) n;
-            staysInside = std::min (from, to) >= 2.0 && std::max (from, to) + 4.0 < b.sampleLength[lane];
+            const bool clearOfEnd = std::max (from, to) + 4.0 < b.sampleLength[lane];
+            noneEnds = clearOfEnd && (to >= from || to >= 2.0);
+            staysInside = staysInside && clearOfEnd && std::min (from, to) >= 2.0;
         }
 
         // Inside the sample the four frames of each lane carry over from one sample to the next: a
@@ -887,7 +892,7 @@ struct Kernels
 
                 // This frame still counts; the layer is silent from the next one on.
                 finished = hn::Or (finished, envelope.done);
-                if (! staysInside)
+                if (! noneEnds)
                     finished = hn::Or (finished, outside (position, length));
                 ends = hn::IfThenElse (hn::And (sounding, finished), hn::Set (df, (float) i), ends);
             }
