@@ -324,9 +324,9 @@ struct Kernels
     }
 
     // Where the lanes read their sample: the four frames around each read position, for both
-    // channels. Lanes that play the same sample (the usual case) read it with vector gathers; lanes of
-    // different samples, or positions near the ends (where missing neighbours are silence), one lane
-    // at a time.
+    // channels. Lanes that play the same sample (the usual case) read it with vector gathers, near
+    // its ends too (where missing neighbours are silence); lanes of different samples, one lane at a
+    // time.
     struct SampleReader
     {
         using DI = hn::RebindToSigned<DF>;

@@ -151,7 +151,7 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
         Slot* slot;
         float* sendTo;
     };
-    std::array<Alone, numMainVoices + numFadeVoices> alone {};
+    std::array<Alone, numMainVoices + numFadeVoices> alone; // only the first numAlone are read
     size_t numAlone = 0;
 
     int rendered = 0;
