@@ -14,4 +14,12 @@ void OnePole::setup (double cutoffHz, double sampleRate, bool isHighpass) noexce
     highpass = isHighpass;
     state = 0.0f;
 }
+
+void OnePole::setupEach (std::span<OnePole> filters, double cutoffHz, double sampleRate, bool isHighpass) noexcept
+{
+    if (filters.empty())
+        return;
+    filters.front().setup (cutoffHz, sampleRate, isHighpass);
+    std::fill (filters.begin() + 1, filters.end(), filters.front());
+}
 } // namespace kv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace kv
 {
 struct VoiceLaneBank;
@@ -18,6 +20,10 @@ public:
 
     // Sets the coefficient for a cutoff in Hz and clears the state.
     void setup (double cutoffHz, double sampleRate, bool isHighpass) noexcept;
+
+    // Sets up each of `filters` as `setup` would, working the tangent out once: voices set up their
+    // filters at every strike.
+    static void setupEach (std::span<OnePole> filters, double cutoffHz, double sampleRate, bool isHighpass) noexcept;
 
     void reset() noexcept { state = 0.0f; }
 

@@ -85,8 +85,7 @@ void SampleLayer::setupToneFilter (float tone, double sampleRate) noexcept
                                  : lowpassTopHz * std::pow (lowpassBottomHz / lowpassTopHz, (toneCentre - g) * 2.0f);
 
     // Set up (and cleared) even when bypassed, so every start leaves the filters in one state.
-    for (auto& filter : filters)
-        filter.setup ((double) cutoff, sampleRate, highpass);
+    OnePole::setupEach (filters, (double) cutoff, sampleRate, highpass);
 }
 
 float SampleLayer::readInterpolated (const float* data, int index, const Weights& w) const noexcept

@@ -99,18 +99,15 @@ void TomVoice::start (const VoiceSettings& s, const HitParams& hit, const Sample
     skin.noise.seed (hit.hash ^ skinNoiseSalt);
     const double highpass = skinHighpassCutoff (tone);
     const double lowpass = skinLowpassCutoff (tone);
-    skin.filters[0].setup (highpass, sampleRate, true);
-    skin.filters[1].setup (highpass, sampleRate, true);
-    skin.filters[2].setup (lowpass, sampleRate, false);
-    skin.filters[3].setup (lowpass, sampleRate, false);
+    OnePole::setupEach (std::span (skin.filters).first (2), highpass, sampleRate, true);
+    OnePole::setupEach (std::span (skin.filters).subspan (2), lowpass, sampleRate, false);
 
     // The stick hits at full level at once, and takes neither the attack offset nor the worn skin.
     const double stickCutoff = stickLowpassCutoff (hit.toneOffset + s.stickSnap);
     stick.gain = dbToGain (s.stickLevelDb);
     stick.envelope.start (0.0f, hit.decayFactor * s.stickDecayMs, sampleRate);
     stick.noise.seed (hit.hash ^ stickNoiseSalt);
-    for (auto& filter : stick.filters)
-        filter.setup (stickCutoff, sampleRate, false);
+    OnePole::setupEach (stick.filters, stickCutoff, sampleRate, false);
 
     sample.start (s, hit, sampleView, sampleRate);
 
