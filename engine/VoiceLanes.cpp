@@ -672,6 +672,14 @@ struct Kernels
         const auto glideDecay = DoubleLanes::load (b.glideDecay + base);
         const auto reciprocalRate = DoubleLanes::load (b.reciprocalRate + base);
         const bool gliding = ! hn::AllTrue (df, settled);
+        // The glide's exponent only shrinks. Where it starts below 2^-10 in every gliding lane, e^x - 1
+        // to degree 3 leaves out less than 4e-14 of each step, and less than 2e-11 of the ratio over
+        // the whole glide: far below the rounding of the float ratio the oscillators take.
+        double largestExponent = 0.0;
+        for (size_t j = 0; gliding && j < width; ++j)
+            if (b.glideSettled[base + j] == 0.0f)
+                largestExponent = std::max (largestExponent, std::abs (b.glideExponent[base + j]));
+        const bool smallExponent = largestExponent < 0x1p-10;
         const auto settledStep1 = phaseStep (baseFrequency, reciprocalRate);
         const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio), reciprocalRate);
 
@@ -689,9 +697,14 @@ struct Kernels
                 {
                     const auto result = glideRatio.demote();
                     const auto x = glideExponent;
-                    const auto growth = [] (VD a) noexcept
+                    const auto growth = [smallExponent] (VD a) noexcept
                     {
                         const DD dd;
+                        if (smallExponent)
+                        {
+                            const auto p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, hn::Set (dd, 1.0 / 6)));
+                            return hn::Mul (a, hn::Add (hn::Set (dd, 1.0), hn::Mul (a, p)));
+                        }
                         auto p = hn::Add (hn::Set (dd, 1.0 / 24), hn::Mul (a, hn::Set (dd, 1.0 / 120)));
                         p = hn::Add (hn::Set (dd, 1.0 / 6), hn::Mul (a, p));
                         p = hn::Add (hn::Set (dd, 1.0 / 2), hn::Mul (a, p));
