@@ -316,12 +316,34 @@ struct Kernels
         return hn::IfThenElse (hn::Ge (phase, hn::Set (df, 1.0f)), hn::Sub (phase, hn::Trunc (phase)), phase);
     }
 
-    // Oscillator increments for a frequency: through a double-precision reciprocal of the rate.
-    static HWY_INLINE VF phaseStep (VF frequency, const DoubleLanes& reciprocalRate) noexcept
+    // The oscillators' phase step, frequency / rate: the float nearest to frequency x the double
+    // reciprocal of the rate. With fused multiply-adds the reciprocal splits into two floats, and one
+    // product and one fused multiply-add give the float nearest to it (the split leaves out about
+    // 2^-48 of it); without them the product runs in doubles.
+    struct PhaseStepper
     {
-        const auto f = DoubleLanes::promote (frequency);
-        return DoubleLanes { hn::Mul (f.low, reciprocalRate.low), hn::Mul (f.high, reciprocalRate.high) }.demote();
-    }
+  #if HWY_NATIVE_FMA
+        VF high, low;
+
+        explicit PhaseStepper (const DoubleLanes& reciprocal) noexcept : high (reciprocal.demote())
+        {
+            const auto h = DoubleLanes::promote (high);
+            low = DoubleLanes { hn::Sub (reciprocal.low, h.low), hn::Sub (reciprocal.high, h.high) }.demote();
+        }
+
+        HWY_INLINE VF operator() (VF frequency) const noexcept { return hn::MulAdd (frequency, high, hn::Mul (frequency, low)); }
+  #else
+        DoubleLanes reciprocal;
+
+        explicit PhaseStepper (const DoubleLanes& r) noexcept : reciprocal (r) {}
+
+        HWY_INLINE VF operator() (VF frequency) const noexcept
+        {
+            const auto f = DoubleLanes::promote (frequency);
+            return DoubleLanes { hn::Mul (f.low, reciprocal.low), hn::Mul (f.high, reciprocal.high) }.demote();
+        }
+  #endif
+    };
 
     // Where the lanes read their sample: the four frames around each read position, for both
     // channels. Lanes that play the same sample (the usual case) read it with vector gathers, near
@@ -670,7 +692,7 @@ struct Kernels
         auto glideRatio = DoubleLanes::load (b.glideRatio + base);
         auto glideExponent = DoubleLanes::load (b.glideExponent + base);
         const auto glideDecay = DoubleLanes::load (b.glideDecay + base);
-        const auto reciprocalRate = DoubleLanes::load (b.reciprocalRate + base);
+        const PhaseStepper phaseStep (DoubleLanes::load (b.reciprocalRate + base));
         const bool gliding = ! hn::AllTrue (df, settled);
         // The glide's exponent only shrinks. Where it starts below 2^-10 in every gliding lane, e^x - 1
         // to degree 3 leaves out less than 4e-14 of each step, and less than 2e-11 of the ratio over
@@ -680,8 +702,8 @@ struct Kernels
             if (b.glideSettled[base + j] == 0.0f)
                 largestExponent = std::max (largestExponent, std::abs (b.glideExponent[base + j]));
         const bool smallExponent = largestExponent < 0x1p-10;
-        const auto settledStep1 = phaseStep (baseFrequency, reciprocalRate);
-        const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio), reciprocalRate);
+        const auto settledStep1 = phaseStep (baseFrequency);
+        const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio));
 
         withEnvelope (envelope, n,
                       [&] (auto steady)
@@ -719,8 +741,8 @@ struct Kernels
                     const auto ratio = hn::IfThenElse (settled, one, result);
                     settled = hn::Or (settled, hn::Eq (result, one));
                     const auto frequency = hn::Mul (baseFrequency, ratio);
-                    step1 = phaseStep (frequency, reciprocalRate);
-                    step2 = phaseStep (hn::Mul (frequency, detuneRatio), reciprocalRate);
+                    step1 = phaseStep (frequency);
+                    step2 = phaseStep (hn::Mul (frequency, detuneRatio));
                 }
 
                 const auto a = bodyWave (phase1, shape);
