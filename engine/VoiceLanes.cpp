@@ -902,7 +902,14 @@ struct Kernels
                 VF t;
                 const auto index = SampleReader::indexOf (position, t);
                 if (! staysInside && ! reader.allInside (index, sounding))
-                    reader.readEach (b, base, index, sounding, leftFrames, rightFrames);
+                {
+                    // Through copies, so that the frames carried from sample to sample never need a
+                    // place in memory for the call.
+                    VF left[4], right[4];
+                    reader.readEach (b, base, index, sounding, left, right);
+                    std::copy (left, left + 4, leftFrames);
+                    std::copy (right, right + 4, rightFrames);
+                }
                 else if (! framesHeld || ! reader.slideInside (index, heldIndex, sounding, leftFrames, rightFrames))
                     reader.readInside (index, sounding, leftFrames, rightFrames);
                 heldIndex = index;
