@@ -43,6 +43,7 @@ void Sympathy::prepare (double newSampleRate)
         for (auto& filter : state.noiseFilters)
             filter.setup (noiseCutoffHz, sampleRate, false);
     attack = (float) (1.0 - std::exp (-1.0 / (sampleRate * (double) attackSeconds)));
+    coefficientInputs.forget(); // the resonators and the release depend on the rate
     reset();
 }
 
@@ -62,7 +63,7 @@ void Sympathy::reset() noexcept
     }
 }
 
-void Sympathy::beginBlock (const RawParameters& params) noexcept
+void Sympathy::updateCoefficients (const RawParameters& params) noexcept
 {
     const double detuneRatio = semitonesToRatio ((double) params[bodyDetune]);
     const double maxFrequency = maxFrequencyRatio * sampleRate;
@@ -87,12 +88,21 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
             weights[(size_t) t][(size_t) j] = t == j ? 0.0f
                                                      : 1.0f / (std::abs (std::log2 (tunings[(size_t) t] / tunings[(size_t) j])) + 1.0f);
 
-    amount = params[sympathyAmount] / 100.0f;
     threshold = dbToGain (params[sympathyThresh]);
-    tone = params[sympathyTone];
-
     const double decayMs = std::max (params[sympathyDecay], minDecayMs);
     release = decayToFloorMultiplier (decayMs * 0.001 * sampleRate);
+}
+
+void Sympathy::beginBlock (const RawParameters& params) noexcept
+{
+    // The tunings, pans, threshold and decay seldom move: the functions of them below run again
+    // only when one has.
+    if (coefficientInputs.changed ({ params[bodyDetune], params[tomTune (0)], params[tomTune (1)], params[tomTune (2)], params[tomPan (0)],
+                                     params[tomPan (1)], params[tomPan (2)], params[sympathyThresh], params[sympathyDecay] }))
+        updateCoefficients (params);
+
+    amount = params[sympathyAmount] / 100.0f;
+    tone = params[sympathyTone];
 
     for (int t = 0; t < numToms; ++t)
     {

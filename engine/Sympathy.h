@@ -7,6 +7,7 @@
 #include "engine/OnePole.h"
 #include "engine/SympathyLanes.h"
 #include "engine/SympathyResonator.h"
+#include "fx/CoefficientInputs.h"
 
 #include <array>
 #include <atomic>
@@ -57,6 +58,9 @@ private:
         SympathyResonator detuned;
     };
 
+    // The resonators, pans, tuning weights, threshold and release from the parameters they follow.
+    void updateCoefficients (const RawParameters& params) noexcept;
+
     // Advances one tom by one sample; false while the tom is idle and adds nothing.
     bool stepTom (int tom, float level, float& out) noexcept;
     float excitation (int tom, const float* const* send, int index) const noexcept;
@@ -81,6 +85,8 @@ private:
     float tone = 0.0f;
     float release = 0.0f;
     float attack = 0.0f;
+
+    CoefficientInputs<9> coefficientInputs;
 
     SympathyLanes lanes;
 };

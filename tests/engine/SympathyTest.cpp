@@ -1,3 +1,4 @@
+#include "common/ParameterTable.h"
 #include "engine/Sympathy.h"
 #include "engine/VoiceLanes.h"
 
@@ -38,7 +39,9 @@ protected:
     };
 
     // Drives the stage block by block as the frame does.
-    void play (Run& run, int blockSize = 256)
+    void play (Run& run, int blockSize = 256) { play (sympathy, run, blockSize); }
+
+    void play (kv::Sympathy& stage, Run& run, int blockSize = 256)
     {
         for (int start = 0; start < run.numSamples; start += blockSize)
         {
@@ -50,10 +53,10 @@ protected:
             for (size_t c = 0; c < toms.size(); ++c)
                 toms[c] = run.toms[c].data() + start;
 
-            sympathy.beginBlock (store.raw());
-            if (sympathy.isActive() && n > 0)
-                sympathy.process (send.data(), toms.data(), n);
-            sympathy.updateMeters (send.data(), n, meters);
+            stage.beginBlock (store.raw());
+            if (stage.isActive() && n > 0)
+                stage.process (send.data(), toms.data(), n);
+            stage.updateMeters (send.data(), n, meters);
         }
     }
 
@@ -339,6 +342,40 @@ TEST_F (SympathyTest, PanPlacesTheResonanceLikeAVoice)
             EXPECT_EQ (right, 0.0);
         else
             EXPECT_NEAR (right / left, 1.0, 1e-6);
+    }
+}
+
+// The stage works its coefficients out again only when a setting they follow has moved: whichever
+// moves, the next block rings exactly as a stage that had that setting from the start.
+TEST_F (SympathyTest, EverySettingTakesEffectInTheBlockAfterItMoves)
+{
+    struct Change
+    {
+        kv::Param id;
+        float value;
+    };
+    for (const auto change : { Change { kv::tom1Tune, 95.0f }, Change { kv::tom2Tune, 230.0f }, Change { kv::tom3Tune, 61.0f },
+                               Change { kv::bodyDetune, 7.0f }, Change { kv::tom1Pan, -0.6f }, Change { kv::tom2Pan, 0.8f },
+                               Change { kv::tom3Pan, 1.0f }, Change { kv::sympathyThresh, -12.0f }, Change { kv::sympathyDecay, 90.0f } })
+    {
+        SCOPED_TRACE ((int) change.id);
+        setTunings (110.0f, 130.0f, 150.0f);
+        kv::Sympathy moved;
+        moved.prepare (rate);
+        moved.beginBlock (store.raw()); // takes the settings as they were, renders nothing
+        store.set (change.id, change.value);
+        kv::Sympathy fresh;
+        fresh.prepare (rate);
+
+        Run movedRun (9600), freshRun (9600);
+        for (int tom = 0; tom < 3; ++tom)
+            movedRun.send[(size_t) tom] = freshRun.send[(size_t) tom] = burst (9600, 2400 * (tom + 1), 70.0 + 50.0 * tom, 0.5f);
+        play (moved, movedRun);
+        play (fresh, freshRun);
+
+        EXPECT_EQ (movedRun.toms, freshRun.toms);
+        EXPECT_GT (kv::test::rms (freshRun.toms[0]) + kv::test::rms (freshRun.toms[5]), 1e-4);
+        store.set (change.id, kv::parameterRow (change.id).defaultValue);
     }
 }
 
