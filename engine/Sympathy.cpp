@@ -91,19 +91,8 @@ void Sympathy::updateCoefficients (const RawParameters& params) noexcept
     threshold = dbToGain (params[sympathyThresh]);
     const double decayMs = std::max (params[sympathyDecay], minDecayMs);
     release = decayToFloorMultiplier (decayMs * 0.001 * sampleRate);
-}
 
-void Sympathy::beginBlock (const RawParameters& params) noexcept
-{
-    // The tunings, pans, threshold and decay seldom move: the functions of them below run again
-    // only when one has.
-    if (coefficientInputs.changed ({ params[bodyDetune], params[tomTune (0)], params[tomTune (1)], params[tomTune (2)], params[tomPan (0)],
-                                     params[tomPan (1)], params[tomPan (2)], params[sympathyThresh], params[sympathyDecay] }))
-        updateCoefficients (params);
-
-    amount = params[sympathyAmount] / 100.0f;
-    tone = params[sympathyTone];
-
+    // The lanes' copy, with what prepare set (a new rate always brings this call after it).
     for (int t = 0; t < numToms; ++t)
     {
         const auto others = otherToms (t);
@@ -126,9 +115,22 @@ void Sympathy::beginBlock (const RawParameters& params) noexcept
     lanes.release = release;
     lanes.threshold = threshold;
     lanes.gateFloor = gateFloor;
+    lanes.outputScale = outputScale;
+}
+
+void Sympathy::beginBlock (const RawParameters& params) noexcept
+{
+    // The tunings, pans, threshold and decay seldom move: what follows from them is worked out
+    // again only when one has.
+    if (coefficientInputs.changed ({ params[bodyDetune], params[tomTune (0)], params[tomTune (1)], params[tomTune (2)], params[tomPan (0)],
+                                     params[tomPan (1)], params[tomPan (2)], params[sympathyThresh], params[sympathyDecay] }))
+        updateCoefficients (params);
+
+    amount = params[sympathyAmount] / 100.0f;
+    tone = params[sympathyTone];
+
     lanes.fundamentalShare = (1.0f - tone) * SympathyResonator::damping;
     lanes.detunedShare = tone * SympathyResonator::damping;
-    lanes.outputScale = outputScale;
     lanes.amount = amount;
 }
 
