@@ -133,6 +133,14 @@ struct Kernels
             const DH dh;
             return { hn::PromoteTo (dd, hn::LowerHalf (dh, v)), hn::PromoteTo (dd, hn::UpperHalf (dh, v)) };
         }
+        // The float lanes whose double lanes are in `low` and `high`.
+        static MF lanesOf (hn::Mask<DD> low, hn::Mask<DD> high) noexcept
+        {
+            const DD dd;
+            const auto one = hn::Set (dd, 1.0);
+            return hn::Gt (DoubleLanes { hn::IfThenElseZero (low, one), hn::IfThenElseZero (high, one) }.demote(), hn::Zero (DF()));
+        }
+
         VF demote() const noexcept
         {
             const DF df;
@@ -392,27 +400,46 @@ struct Kernels
             }
         };
 
-        SampleReader (const VoiceLaneBank& b, size_t base, size_t width) noexcept
+        // `reading`: the lanes that read their sample in this chunk.
+        SampleReader (const VoiceLaneBank& b, size_t base, MF reading) noexcept
         {
-            for (size_t j = 0; j < width; ++j)
+            const DF df;
+            const intptr_t first = hn::FindFirstTrue (df, reading);
+            if (first < 0)
+                return;
+            const size_t lane = base + (size_t) first;
+            const auto [left, right] = sampleChannels (b, lane);
+            sharedLeft = left;
+            sharedRight = right;
+            sharedStereo = b.sampleStereo[lane];
+            sharedFrames = b.sampleFrames[lane];
+
+            // Channel addresses compare as 64-bit lanes, one half of the group at a time.
+            static_assert (sizeof (const float*) == sizeof (uint64_t), "sample addresses are compared as 64-bit lanes");
+            const DD dd;
+            const DU64 du;
+            const auto readingFlags = DoubleLanes::promote (hn::IfThenElseZero (reading, hn::Set (df, 1.0f)));
+            const auto increments = DoubleLanes::load (b.sampleIncrement + base);
+            const auto halfShares = [&] (VD readingFlag, VD increment, size_t offset) noexcept
             {
-                const size_t lane = base + j;
-                if (! readsSample (b, lane))
-                    continue;
-                forwardOnly = forwardOnly && b.sampleIncrement[lane] >= 0.0;
-                const auto [left, right] = sampleChannels (b, lane);
-                if (sharedLeft == nullptr)
-                {
-                    sharedLeft = left;
-                    sharedRight = right;
-                    sharedStereo = b.sampleStereo[lane];
-                    sharedFrames = b.sampleFrames[lane];
-                }
-                else if (left != sharedLeft || right != sharedRight || b.sampleFrames[lane] != sharedFrames)
-                {
-                    shared = false;
-                }
-            }
+                const auto readingHere = hn::Gt (readingFlag, hn::Zero (dd));
+                const auto address = [&] (const float* const* p) noexcept
+                { return hn::LoadU (du, reinterpret_cast<const uint64_t*> (p + base + offset)); };
+                const auto left = address (b.sampleLeft);
+                const auto right = address (b.sampleRight);
+                const auto rightOrLeft = hn::IfThenElse (hn::Eq (right, hn::Zero (du)), left, right);
+                const auto same = hn::And (hn::Eq (left, hn::Set (du, reinterpret_cast<uint64_t> (sharedLeft))),
+                                           hn::Eq (rightOrLeft, hn::Set (du, reinterpret_cast<uint64_t> (sharedRight))));
+                shared = shared && hn::AllTrue (dd, hn::Or (hn::Not (readingHere), hn::RebindMask (dd, same)));
+                forwardOnly = forwardOnly && hn::AllTrue (dd, hn::Or (hn::Not (readingHere), hn::Ge (increment, hn::Zero (dd))));
+            };
+            halfShares (readingFlags.low, increments.low, 0);
+            halfShares (readingFlags.high, increments.high, hn::Lanes (dd));
+
+            const DI di;
+            const auto frames = hn::LoadU (di, b.sampleFrames + base);
+            shared = shared
+                     && hn::AllTrue (di, hn::Or (hn::Not (hn::RebindMask (di, reading)), hn::Eq (frames, hn::Set (di, sharedFrames))));
         }
 
         // Splits positions into frame indices (truncation is the floor: positions are never negative
@@ -628,10 +655,8 @@ struct Kernels
     static HWY_INLINE MF outside (const DoubleLanes& position, const DoubleLanes& length) noexcept
     {
         const DD dd;
-        const auto one = hn::Set (dd, 1.0);
-        const auto low = hn::IfThenZeroElse (hn::And (hn::Ge (position.low, hn::Zero (dd)), hn::Lt (position.low, length.low)), one);
-        const auto high = hn::IfThenZeroElse (hn::And (hn::Ge (position.high, hn::Zero (dd)), hn::Lt (position.high, length.high)), one);
-        return hn::Gt (DoubleLanes { low, high }.demote(), hn::Zero (DF()));
+        const auto within = [&dd] (VD p, VD end) noexcept { return hn::And (hn::Ge (p, hn::Zero (dd)), hn::Lt (p, end)); };
+        return hn::Not (DoubleLanes::lanesOf (within (position.low, length.low), within (position.high, length.high)));
     }
 
     static HWY_INLINE bool anySounding (const float* done, size_t base) noexcept { return ! hn::AllTrue (DF(), loadFlag (done + base)); }
@@ -697,11 +722,9 @@ struct Kernels
         // The glide's exponent only shrinks. Where it starts below 2^-10 in every gliding lane, e^x - 1
         // to degree 3 leaves out less than 4e-14 of each step, and less than 2e-11 of the ratio over
         // the whole glide: far below the rounding of the float ratio the oscillators take.
-        double largestExponent = 0.0;
-        for (size_t j = 0; gliding && j < width; ++j)
-            if (b.glideSettled[base + j] == 0.0f)
-                largestExponent = std::max (largestExponent, std::abs (b.glideExponent[base + j]));
-        const bool smallExponent = largestExponent < 0x1p-10;
+        const auto small = [] (VD x) noexcept { return hn::Lt (hn::Abs (x), hn::Set (DD(), 0x1p-10)); };
+        const bool smallExponent = hn::AllTrue (
+            df, hn::Or (settled, DoubleLanes::lanesOf (small (glideExponent.low), small (glideExponent.high))));
         const auto settledStep1 = phaseStep (baseFrequency);
         const auto settledStep2 = phaseStep (hn::Mul (baseFrequency, detuneRatio));
 
@@ -838,7 +861,7 @@ struct Kernels
         const auto gain = hn::Load (df, b.sampleGain + base);
         FilterLanes left0 (b.sampleFilter[0], base), left1 (b.sampleFilter[1], base), right0 (b.sampleFilter[2], base),
             right1 (b.sampleFilter[3], base);
-        const SampleReader reader (b, base, width);
+        const SampleReader reader (b, base, hn::Not (finishedBefore));
         auto position = DoubleLanes::load (b.samplePosition + base);
         const auto increment = DoubleLanes::load (b.sampleIncrement + base);
         const auto length = DoubleLanes::load (b.sampleLength + base);
@@ -875,16 +898,22 @@ struct Kernels
         // rounding of the running sum against the product.
         bool noneEnds = true;
         bool staysInside = reader.shared && reader.sharedLeft != nullptr;
-        for (size_t j = 0; j < width && noneEnds; ++j)
         {
-            const size_t lane = base + j;
-            if (! readsSample (b, lane))
-                continue;
-            const double from = b.samplePosition[lane];
-            const double to = from + b.sampleIncrement[lane] * (double) n;
-            const bool clearOfEnd = std::max (from, to) + 4.0 < b.sampleLength[lane];
-            noneEnds = clearOfEnd && (to >= from || to >= 2.0);
-            staysInside = staysInside && clearOfEnd && std::min (from, to) >= 2.0;
+            const DD dd;
+            const auto two = hn::Set (dd, 2.0);
+            const DoubleLanes to { hn::Add (position.low, hn::Mul (increment.low, hn::Set (dd, (double) n))),
+                                   hn::Add (position.high, hn::Mul (increment.high, hn::Set (dd, (double) n))) };
+            const auto clearOfEnd = [&] (VD from, VD last, VD end) noexcept
+            { return hn::Lt (hn::Add (hn::Max (from, last), hn::Set (dd, 4.0)), end); };
+            const auto endsNowhere = [&] (VD from, VD last, VD end) noexcept
+            { return hn::And (clearOfEnd (from, last, end), hn::Or (hn::Ge (last, from), hn::Ge (last, two))); };
+            const auto wellInside = [&] (VD from, VD last, VD end) noexcept
+            { return hn::And (clearOfEnd (from, last, end), hn::Ge (hn::Min (from, last), two)); };
+            noneEnds = hn::AllTrue (df, hn::Or (finished, DoubleLanes::lanesOf (endsNowhere (position.low, to.low, length.low),
+                                                                                endsNowhere (position.high, to.high, length.high))));
+            staysInside = staysInside && noneEnds
+                          && hn::AllTrue (df, hn::Or (finished, DoubleLanes::lanesOf (wellInside (position.low, to.low, length.low),
+                                                                                      wellInside (position.high, to.high, length.high))));
         }
 
         // Inside the sample the four frames of each lane carry over from one sample to the next: a

@@ -303,11 +303,13 @@ struct Strike
 // sample layer reversed and transposed, through lowpass and highpass, a second (mono) sample
 // loaded half way, so that voices reading different samples sound side by side, and at last a
 // sample of three frames, over before its first run ends. The first stereo sample has only its
-// channels; the others also hold their frames with both channels side by side.
+// channels; the others also hold their frames with both channels side by side. The two stereo
+// samples are as long as each other but ring at different pitches: only where they lie tells
+// them apart.
 std::vector<std::vector<float>> playBusyScene (PoolRig& f)
 {
     const auto channelsOnly = ringingSample (2, 5000, 0.03f, false);
-    const auto stereo = ringingSample (2, 5000, 0.03f);
+    const auto stereo = ringingSample (2, 5000, 0.043f);
     const auto mono = ringingSample (1, 1500, 0.11f);
     const auto tiny = ringingSample (2, 3, 0.5f);
     f.store.set (sampleDecay, 2000.0f);
