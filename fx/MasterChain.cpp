@@ -41,6 +41,25 @@ void MasterChain::updateCoefficients (const RawParameters& params) noexcept
         outputGain = std::pow (10.0f, outDb * 0.05f);
 }
 
+// The tilt and presence stages on a stereo block, sample by sample in one loop: each stage's
+// recursion is bound by the latency of its arithmetic, and in one loop the two overlap. (The
+// transient shaper joins them no faster: the loop then holds more values than there are registers.)
+void MasterChain::processTiltAndPresence (float* left, float* right, int numSamples) noexcept
+{
+    auto tilt = tiltStage.stereoSteps();
+    auto presence = presenceStage.stereoSteps();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float l = left[i], r = right[i];
+        tilt (l, r);
+        presence (l, r);
+        left[i] = l;
+        right[i] = r;
+    }
+    tiltStage.keep (tilt);
+    presenceStage.keep (presence);
+}
+
 void MasterChain::process (float* left, float* right, int numSamples) noexcept
 {
     if (left == nullptr || numSamples <= 0)
@@ -52,10 +71,17 @@ void MasterChain::process (float* left, float* right, int numSamples) noexcept
         driveStage.process (left, right, numSamples);
     if (transientOn)
         transientStage.process (left, right, numSamples);
-    if (tiltOn)
-        tiltStage.process (left, right, numSamples);
-    if (presenceOn)
-        presenceStage.process (left, right, numSamples);
+    if (tiltOn && presenceOn && right != nullptr)
+    {
+        processTiltAndPresence (left, right, numSamples);
+    }
+    else
+    {
+        if (tiltOn)
+            tiltStage.process (left, right, numSamples);
+        if (presenceOn)
+            presenceStage.process (left, right, numSamples);
+    }
     if (roomOn)
         roomStage.process (left, right, numSamples);
 

@@ -31,6 +31,8 @@ public:
     const RoomReverb& getRoom() const noexcept { return roomStage; }
 
 private:
+    void processTiltAndPresence (float* left, float* right, int numSamples) noexcept;
+
     Drive driveStage;
     TransientShaper transientStage;
     TiltEq tiltStage;

@@ -12,20 +12,6 @@ namespace
 {
 constexpr double presenceQ = 0.9;
 constexpr double maxCentreRatio = 0.49;
-
-// Transposed direct form II.
-struct PeakStep
-{
-    float b0, b1, b2, a1, a2;
-
-    float operator() (float input, float& z1, float& z2) const noexcept
-    {
-        const float output = b0 * input + z1;
-        z1 = b1 * input - a1 * output + z2;
-        z2 = b2 * input - a2 * output;
-        return output;
-    }
-};
 } // namespace
 
 void PresencePeak::prepare (double sampleRate) noexcept
@@ -63,26 +49,18 @@ bool PresencePeak::update (float frequencyHz, float gainDb) noexcept
 
 void PresencePeak::process (float* left, float* right, int numSamples) noexcept
 {
-    const PeakStep step { b0, b1, b2, a1, a2 };
-    float l1 = states[0].z1, l2 = states[0].z2;
-
+    auto step = stereoSteps();
     // Both channels in one pass, so their recursions overlap.
     if (right != nullptr)
     {
-        float r1 = states[1].z1, r2 = states[1].z2;
         for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = step (left[i], l1, l2);
-            right[i] = step (right[i], r1, r2);
-        }
-        states[1] = { r1, r2 };
+            step (left[i], right[i]);
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            left[i] = step (left[i], l1, l2);
+            left[i] = step.channel (left[i], step.left);
     }
-
-    states[0] = { l1, l2 };
+    keep (step);
 }
 } // namespace kv

@@ -12,20 +12,6 @@ namespace
 {
 constexpr float crossoverHz = 700.0f;
 constexpr float maxCutoffRatio = 0.49f;
-
-// One channel's step: a topology-preserving one-pole lowpass and its complement, each with its gain.
-struct TiltStep
-{
-    float coefficient, lowGain, highGain;
-
-    float operator() (float input, float& state) const noexcept
-    {
-        const float v = (input - state) * coefficient;
-        const float low = v + state;
-        state = low + v;
-        return (input - low) * highGain + low * lowGain;
-    }
-};
 } // namespace
 
 void TiltEq::prepare (double sampleRate) noexcept
@@ -55,26 +41,18 @@ bool TiltEq::update (float tiltDb) noexcept
 
 void TiltEq::process (float* left, float* right, int numSamples) noexcept
 {
-    const TiltStep step { coefficient, lowGain, highGain };
-    float leftState = states[0];
-
+    auto step = stereoSteps();
     // Both channels in one pass, so their recursions overlap.
     if (right != nullptr)
     {
-        float rightState = states[1];
         for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = step (left[i], leftState);
-            right[i] = step (right[i], rightState);
-        }
-        states[1] = rightState;
+            step (left[i], right[i]);
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            left[i] = step (left[i], leftState);
+            left[i] = step.channel (left[i], step.leftState);
     }
-
-    states[0] = leftState;
+    keep (step);
 }
 } // namespace kv

@@ -546,6 +546,8 @@ TEST_F (MasterChainTest, RoomAtZeroMixKeepsItsTailForLater)
     EXPECT_GT (kv::test::rms (rest), 0.0);
 }
 
+// The mono chain runs its stages one after the other; the stereo chain runs tilt and presence
+// sample by sample in one loop. Both give the same samples.
 TEST_F (MasterChainTest, MonoOutputIsTheStereoChainWithBothSidesEqual)
 {
     setAllOn();
