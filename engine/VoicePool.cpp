@@ -126,73 +126,58 @@ int VoicePool::render (int start, int length, float* const* tomScratch, float* c
         const int width = activeLaneWidth();
         if (width > 1 && mostSounding > width / 4)
         {
-            const auto sounding = [] (const Slot& s) { return isTom (s.tom) && s.voice.isActive(); };
-            const auto voices = std::count_if (main.begin(), main.end(), sounding) + std::count_if (fade.begin(), fade.end(), sounding);
-            if (voices > width / 4)
-                return renderInLanes (start, length, tomScratch, send, (int) voices);
+            RenderingOrder order;
+            collectSounding (order);
+            if (order.count > width / 4)
+                return renderInLanes (start, length, tomScratch, send, order);
         }
     }
     return renderScalar (start, length, tomScratch, send);
 }
 
-int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, float* const* send, int sounding) noexcept
+void VoicePool::collectSounding (RenderingOrder& order) noexcept
 {
-    // Main voices first, then fade voices, each in index order: the order in which the scalar path
-    // adds them into the channels.
+    const auto add = [&order] (Slot& slot)
+    {
+        if (isTom (slot.tom) && slot.voice.isActive())
+            order.slots[(size_t) order.count++] = &slot;
+    };
+    std::for_each (main.begin(), main.end(), add);
+    order.mains = order.count;
+    std::for_each (fade.begin(), fade.end(), add);
+}
+
+int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, float* const* send, const RenderingOrder& order) noexcept
+{
     if (! lanesHoldVoices)
         laneSlots.fill (nullptr);
     lanesHoldVoices = true;
 
     // A voice or two past the last group render faster one by one, after the lanes (still in the
     // scalar path's order).
-    const int inLanes = voicesForLanes (sounding);
-    struct Alone
+    const int numLanes = voicesForLanes (order.count);
+    for (int i = 0; i < numLanes; ++i)
     {
-        Slot* slot;
-        float* sendTo;
-    };
-    std::array<Alone, numMainVoices + numFadeVoices> alone; // only the first numAlone are read
-    size_t numAlone = 0;
-
-    int rendered = 0;
-    int numLanes = 0;
-    const auto lend = [&] (Slot& slot, bool sends)
-    {
-        if (! isTom (slot.tom))
-            return;
-        ++rendered;
-        if (! slot.voice.isActive())
-            return;
+        auto& slot = *order.slots[(size_t) i];
         const auto t = (size_t) slot.tom;
-        float* sendTo = sends && send != nullptr ? send[t] : nullptr;
-        if (numLanes == inLanes)
-        {
-            alone[numAlone++] = { &slot, sendTo };
-            return;
-        }
-        const auto lane = (size_t) numLanes++;
+        float* sendTo = i < order.mains && send != nullptr ? send[t] : nullptr;
+        const auto lane = (size_t) i;
         // A voice still in the lane it rendered in last time, unchanged since, is there already.
         if (laneSlots[lane] == &slot && laneVersions[lane] == slot.version)
         {
-            lanes->route ((int) lane, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+            lanes->route (i, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+            continue;
         }
-        else
-        {
-            // The lane's last voice takes its state back first; so does this voice from the lane
-            // it had before (a later one: earlier lanes have passed their voices back already).
-            if (laneSlots[lane] != nullptr && laneSlots[lane]->lane == (int) lane)
-                bringBack (*laneSlots[lane]);
-            bringBack (slot);
-            lanes->load ((int) lane, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
-        }
+        // The lane's last voice takes its state back first; so does this voice from the lane it
+        // had before (a later one: earlier lanes have passed their voices back already).
+        if (laneSlots[lane] != nullptr && laneSlots[lane]->lane == i)
+            bringBack (*laneSlots[lane]);
+        bringBack (slot);
+        lanes->load (i, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
         laneSlots[lane] = &slot;
         laneVersions[lane] = slot.version;
-        slot.lane = (int) lane;
-    };
-    for (auto& slot : main)
-        lend (slot, true);
-    for (auto& slot : fade)
-        lend (slot, false);
+        slot.lane = i;
+    }
 
     // The lanes past the last voice are about to be silenced: their voices (ended, or rendering
     // alone) take their state back.
@@ -204,27 +189,31 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
     lanes->numLanes = numLanes;
     renderVoiceLanes (*lanes, start, length);
 
-    // The rest of each voice's state stays in its lane until it is needed outside.
-    for (int i = 0; i < numLanes; ++i)
-        lanes->storeSummary (i, laneSlots[(size_t) i]->voice);
-
-    for (size_t i = 0; i < numAlone; ++i)
-    {
-        auto& slot = *alone[i].slot;
-        const auto t = (size_t) slot.tom;
-        renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], alone[i].sendTo, start, length);
-    }
-
+    // The rest of each voice's state stays in its lane until it is needed outside; a voice that has
+    // ended frees its slot.
     mostSounding = 0;
     const auto release = [this] (Slot& slot)
     {
-        if (isTom (slot.tom) && ! slot.voice.isActive())
+        if (slot.voice.isActive())
+            ++mostSounding;
+        else
             slot.tom = freeVoice;
-        mostSounding += isTom (slot.tom) ? 1 : 0;
     };
-    std::for_each (main.begin(), main.end(), release);
-    std::for_each (fade.begin(), fade.end(), release);
-    return rendered;
+    for (int i = 0; i < numLanes; ++i)
+    {
+        auto& slot = *order.slots[(size_t) i];
+        lanes->storeSummary (i, slot.voice);
+        release (slot);
+    }
+    for (int i = numLanes; i < order.count; ++i)
+    {
+        auto& slot = *order.slots[(size_t) i];
+        const auto t = (size_t) slot.tom;
+        renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], i < order.mains && send != nullptr ? send[t] : nullptr, start,
+                     length);
+        release (slot);
+    }
+    return order.count;
 }
 
 void VoicePool::bringBack (Slot& slot) noexcept

@@ -67,7 +67,16 @@ private:
     void bringBack (Slot& slot) noexcept;
 
     int renderScalar (int start, int length, float* const* tomScratch, float* const* send) noexcept;
-    int renderInLanes (int start, int length, float* const* tomScratch, float* const* send, int sounding) noexcept;
+    // The sounding voices in the order the scalar path adds them into the channels: main voices,
+    // then fade voices, each in index order.
+    struct RenderingOrder
+    {
+        std::array<Slot*, numMainVoices + numFadeVoices> slots;
+        int count = 0;
+        int mains = 0; // the first `mains` are main voices
+    };
+    void collectSounding (RenderingOrder& order) noexcept;
+    int renderInLanes (int start, int length, float* const* tomScratch, float* const* send, const RenderingOrder& order) noexcept;
     int chooseMainVoice (int tom) const noexcept;
     int chooseFadeVoice() const noexcept;
 
