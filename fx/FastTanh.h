@@ -26,4 +26,13 @@ inline float fastTanh (float x) noexcept
 
     return x * p / q;
 }
+
+// The drive's saturation of a channel in place: every sample times `gain` through the curve, times
+// `norm`. Inline so that each instruction set's compilation of the drive vectorises it with its
+// own vectors.
+inline void saturateSamples (float* samples, int numSamples, float gain, float norm) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = fastTanh (samples[i] * gain) * norm;
+}
 } // namespace kv

@@ -1,4 +1,19 @@
+// The room's delay lines run over every sample of both channels. The file is compiled once per
+// instruction set (it includes itself through the SIMD library's target loop), so the compiler
+// vectorises their loops with the widest vectors the processor has; the best one is chosen on the
+// first call. Built without the library (KESTRAVO_SIMD_LANES off) they run as the baseline compiles
+// them.
+
 #include "fx/RoomReverb.h"
+
+// clang-format off
+#if KESTRAVO_SIMD_LANES
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "fx/RoomReverb.cpp"
+#include <hwy/foreach_target.h> // must come before highway.h
+#include <hwy/highway.h>
+#endif
+// clang-format on
 
 #include "common/BlockTiming.h"
 
@@ -6,8 +21,25 @@
 #include <cmath>
 #include <numeric>
 
+#if KESTRAVO_SIMD_LANES
+HWY_BEFORE_NAMESPACE();
+namespace kv::HWY_NAMESPACE
+{
+void ProcessRoomChannel (RoomChannel& channel, float* samples, int numSamples, float wet)
+{
+    channel.process (samples, numSamples, wet);
+}
+} // namespace kv::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif
+
+#if ! KESTRAVO_SIMD_LANES || HWY_ONCE
 namespace kv
 {
+ #if KESTRAVO_SIMD_LANES
+HWY_EXPORT (ProcessRoomChannel);
+ #endif
+
 namespace
 {
 constexpr float minSizeMs = 20.0f;
@@ -25,8 +57,6 @@ constexpr int allpassLineMargin = 11;
 
 constexpr float combFeedback = 0.85f;
 constexpr float allpassCoefficient = 0.5f;
-// Scale of the four combs' sum; a hair below 0.075 on purpose (the room's level is fixed by it).
-constexpr float combOutputScale = 0.07499998807907104f;
 
 int roundToSamples (double seconds, double sampleRate) noexcept
 {
@@ -44,6 +74,15 @@ bool sharesNoFactor (int candidate, const int* others, int numOthers) noexcept
 double usableRate (double sampleRate) noexcept
 {
     return sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+}
+
+void processChannel (RoomChannel& channel, float* samples, int numSamples, float wet) noexcept
+{
+ #if KESTRAVO_SIMD_LANES
+    HWY_DYNAMIC_DISPATCH (ProcessRoomChannel) (channel, samples, numSamples, wet);
+ #else
+    channel.process (samples, numSamples, wet);
+ #endif
 }
 } // namespace
 
@@ -141,33 +180,9 @@ void RoomReverb::process (float* left, float* right, int numSamples) noexcept
     if (! prepared)
         return;
 
-    channels[0].process (left, numSamples, wetMix);
+    processChannel (channels[0], left, numSamples, wetMix);
     if (right != nullptr)
-        channels[1].process (right, numSamples, wetMix);
-}
-
-void RoomReverb::Channel::process (float* samples, int numSamples, float wet) noexcept
-{
-    const float dryGain = 1.0f - wet;
-
-    for (int start = 0; start < numSamples; start += chunkSize)
-    {
-        float* dry = samples + start;
-        const int count = std::min (chunkSize, numSamples - start);
-
-        predelay.processPlainDelay (dry, delayed.data(), count);
-        for (size_t k = 0; k < combs.size(); ++k)
-            combs[k].processComb (delayed.data(), sum.data(), count, k > 0);
-
-        for (int i = 0; i < count; ++i)
-            sum[(size_t) i] *= combOutputScale;
-
-        for (auto& allpass : allpasses)
-            allpass.processAllpass (sum.data(), count);
-
-        for (int i = 0; i < count; ++i)
-            dry[i] = dryGain * dry[i] + wet * sum[(size_t) i];
-    }
+        processChannel (channels[1], right, numSamples, wetMix);
 }
 
 RoomDelays RoomReverb::currentDelays() const noexcept
@@ -185,3 +200,4 @@ int RoomReverb::predelaySamples() const noexcept
     return channels[0].predelay.delay();
 }
 } // namespace kv
+#endif

@@ -3,6 +3,7 @@
 #include "fx/CoefficientInputs.h"
 #include "fx/DelayLine.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kv
@@ -23,8 +24,49 @@ RoomDelays computeRoomDelays (float roomSize, double sampleRate) noexcept;
 int roomLongLineLength (double sampleRate) noexcept;
 int roomAllpassLineLength (double sampleRate) noexcept;
 
-// A small Schroeder room: predelay, four parallel feedback combs and two allpasses in series,
-// with the same structure and delays on both channels.
+// One channel of the room: predelay, four parallel feedback combs and two allpasses in series.
+struct RoomChannel
+{
+    DelayLine predelay;
+    std::array<DelayLine, 4> combs;
+    std::array<DelayLine, 2> allpasses;
+
+    // Scale of the four combs' sum; a hair below 0.075 on purpose (the room's level is fixed by it).
+    static constexpr float combOutputScale = 0.07499998807907104f;
+
+    // Mixes the room into the channel in place. Inline so that each instruction set's compilation
+    // of the room vectorises its loops with its own vectors.
+    void process (float* samples, int numSamples, float wet) noexcept
+    {
+        const float dryGain = 1.0f - wet;
+
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            float* dry = samples + start;
+            const int count = std::min (chunkSize, numSamples - start);
+
+            predelay.processPlainDelay (dry, delayed.data(), count);
+            for (size_t k = 0; k < combs.size(); ++k)
+                combs[k].processComb (delayed.data(), sum.data(), count, k > 0);
+
+            for (int i = 0; i < count; ++i)
+                sum[(size_t) i] *= combOutputScale;
+
+            for (auto& allpass : allpasses)
+                allpass.processAllpass (sum.data(), count);
+
+            for (int i = 0; i < count; ++i)
+                dry[i] = dryGain * dry[i] + wet * sum[(size_t) i];
+        }
+    }
+
+    // Work buffers for one stretch of a block: the predelayed input and the combs' sum.
+    static constexpr int chunkSize = 256;
+    std::array<float, chunkSize> delayed {};
+    std::array<float, chunkSize> sum {};
+};
+
+// A small Schroeder room with the same structure and delays on both channels.
 class RoomReverb
 {
 public:
@@ -44,21 +86,7 @@ public:
     int longLineLength() const noexcept { return channels[0].predelay.length(); }
 
 private:
-    struct Channel
-    {
-        DelayLine predelay;
-        std::array<DelayLine, 4> combs;
-        std::array<DelayLine, 2> allpasses;
-
-        void process (float* samples, int numSamples, float wet) noexcept;
-
-        // Work buffers for one stretch of a block: the predelayed input and the combs' sum.
-        static constexpr int chunkSize = 256;
-        std::array<float, chunkSize> delayed {};
-        std::array<float, chunkSize> sum {};
-    };
-
-    std::array<Channel, 2> channels;
+    std::array<RoomChannel, 2> channels;
     double rate = 0.0;
     float wetMix = 0.0f;
     CoefficientInputs<2> delayInputs;

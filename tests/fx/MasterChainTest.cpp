@@ -1,3 +1,4 @@
+#include "engine/VoiceLanes.h"
 #include "fx/FastTanh.h"
 #include "fx/MasterChain.h"
 
@@ -568,6 +569,37 @@ TEST_F (MasterChainTest, MonoOutputIsTheStereoChainWithBothSidesEqual)
     std::vector<float> silent (input.size(), 0.0f);
     run (oneSided, &silent);
     EXPECT_NE (oneSided, mono);
+}
+
+// The drive and the room are compiled once per instruction set (chosen for the whole process, as
+// for the voices' lanes); every one the processor runs gives the same samples.
+TEST_F (MasterChainTest, EveryInstructionSetGivesTheSameSamples)
+{
+    struct AllTargetsAfterwards
+    {
+        ~AllTargetsAfterwards() { kv::restrictLaneTarget (0); }
+    } restore;
+
+    setAllOn();
+    const auto leftInput = makeNoise (6000, 0.9f, 21);
+    const auto rightInput = makeNoise (6000, 0.9f, 22);
+    std::vector<float> firstLeft, firstRight;
+    for (const auto& target : kv::supportedLaneTargets())
+    {
+        SCOPED_TRACE (target.name);
+        kv::restrictLaneTarget (target.id);
+        chain.prepare (sampleRate);
+        auto left = leftInput, right = rightInput;
+        run (left, &right);
+        if (firstLeft.empty())
+        {
+            firstLeft = left;
+            firstRight = right;
+            continue;
+        }
+        EXPECT_EQ (left, firstLeft);
+        EXPECT_EQ (right, firstRight);
+    }
 }
 
 TEST_F (MasterChainTest, ExtremeSettingsNeverProduceNanOrInfinity)
