@@ -1019,6 +1019,9 @@ struct Kernels
         const auto panLeft = hn::Load (df, b.panLeft + base);
         const auto panRight = hn::Load (df, b.panRight + base);
         auto rendered = zero;
+        // Whether a voice that is not fading ends inside the chunk with its last layer: only then
+        // does each sample need checking for it.
+        const bool layersEnd = ! hn::AllTrue (df, hn::Or (hn::Not (running), hn::Or (fading, hn::Ge (lastEnd, hn::Set (df, (float) n)))));
 
         for (int i = 0; i < n; ++i)
         {
@@ -1058,9 +1061,12 @@ struct Kernels
             rendered = hn::Add (rendered, hn::IfThenElseZero (running, one));
 
             // A voice that is not fading ends with the sample in which its last layer finished.
-            running = hn::AndNot (hn::AndNot (fading, hn::Ge (hn::Set (df, (float) i), lastEnd)), running);
-            if (hn::AllFalse (df, running))
-                break;
+            if (layersEnd)
+            {
+                running = hn::AndNot (hn::AndNot (fading, hn::Ge (hn::Set (df, (float) i), lastEnd)), running);
+                if (hn::AllFalse (df, running))
+                    break;
+            }
         }
 
         hn::Store (rendered, df, c.rendered);
