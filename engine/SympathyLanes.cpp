@@ -87,6 +87,23 @@ void excitationRows (const SympathyLanes& s, const float* const* send, int n, fl
     }
 }
 
+// Four rows of four (sample i + k holding the toms side by side) as four vectors, one per lane of
+// the rows (tom t holding samples i .. i + 3).
+HWY_INLINE void transposeRows (const float (*rows)[SympathyLanes::width], V (&columns)[4]) noexcept
+{
+    const D d;
+    const DU64 du;
+    const auto r0 = hn::Load (d, rows[0]), r1 = hn::Load (d, rows[1]), r2 = hn::Load (d, rows[2]), r3 = hn::Load (d, rows[3]);
+    const auto low01 = hn::BitCast (du, hn::InterleaveLower (d, r0, r1));
+    const auto low23 = hn::BitCast (du, hn::InterleaveLower (d, r2, r3));
+    const auto high01 = hn::BitCast (du, hn::InterleaveUpper (d, r0, r1));
+    const auto high23 = hn::BitCast (du, hn::InterleaveUpper (d, r2, r3));
+    columns[0] = hn::BitCast (d, hn::InterleaveLower (du, low01, low23));
+    columns[1] = hn::BitCast (d, hn::InterleaveUpper (du, low01, low23));
+    columns[2] = hn::BitCast (d, hn::InterleaveLower (du, high01, high23));
+    columns[3] = hn::BitCast (d, hn::InterleaveUpper (du, high01, high23));
+}
+
 struct OnePoleLanes
 {
     V state;
@@ -349,16 +366,35 @@ bool ProcessSympathyLanes (SympathyLanes& s, const float* const* send, float* co
             hn::Store (out, d, outputs[i]);
         }
 
+        // Four samples at a time, turned from rows (the toms side by side) into each tom's samples.
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            V toms[4], flags[4];
+            transposeRows (outputs + i, toms);
+            transposeRows (soundingFlags + i, flags);
+            for (int t = 0; t < numToms; ++t)
+            {
+                const auto sounding = hn::Gt (flags[t], zero);
+                const auto add = [&] (float* channel, float pan) noexcept
+                {
+                    const auto was = hn::LoadU (d, channel);
+                    hn::StoreU (hn::IfThenElse (sounding, hn::Add (was, hn::Mul (toms[t], hn::Set (d, pan))), was), d, channel);
+                };
+                add (tomScratch[2 * t] + start + i, s.panLeft[t]);
+                add (tomScratch[2 * t + 1] + start + i, s.panRight[t]);
+            }
+        }
         for (int t = 0; t < 3; ++t)
         {
             float* left = tomScratch[2 * t] + start;
             float* right = tomScratch[2 * t + 1] + start;
             const float panLeft = s.panLeft[t], panRight = s.panRight[t];
-            for (int i = 0; i < n; ++i)
-                if ((produced[i] >> t) & 1)
+            for (int k = i; k < n; ++k)
+                if ((produced[k] >> t) & 1)
                 {
-                    left[i] += outputs[i][t] * panLeft;
-                    right[i] += outputs[i][t] * panRight;
+                    left[k] += outputs[k][t] * panLeft;
+                    right[k] += outputs[k][t] * panRight;
                 }
         }
     }
