@@ -153,29 +153,31 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
         laneSlots.fill (nullptr);
     lanesHoldVoices = true;
 
+    // Only main voices excite the other toms.
+    const auto sendOf = [&order, send] (int i, size_t tom) { return i < order.mains && send != nullptr ? send[tom] : nullptr; };
+
     // A voice or two past the last group render faster one by one, after the lanes (still in the
     // scalar path's order).
     const int numLanes = voicesForLanes (order.count);
     for (int i = 0; i < numLanes; ++i)
     {
         auto& slot = *order.slots[(size_t) i];
+        auto& lastSlot = laneSlots[(size_t) i];
         const auto t = (size_t) slot.tom;
-        float* sendTo = i < order.mains && send != nullptr ? send[t] : nullptr;
-        const auto lane = (size_t) i;
         // A voice still in the lane it rendered in last time, unchanged since, is there already.
-        if (laneSlots[lane] == &slot && laneVersions[lane] == slot.version)
+        if (lastSlot == &slot && laneVersions[(size_t) i] == slot.version)
         {
-            lanes->route (i, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
+            lanes->route (i, tomScratch[2 * t], tomScratch[2 * t + 1], sendOf (i, t));
             continue;
         }
         // The lane's last voice takes its state back first; so does this voice from the lane it
         // had before (a later one: earlier lanes have passed their voices back already).
-        if (laneSlots[lane] != nullptr && laneSlots[lane]->lane == i)
-            bringBack (*laneSlots[lane]);
+        if (lastSlot != nullptr && lastSlot->lane == i)
+            bringBack (*lastSlot);
         bringBack (slot);
-        lanes->load (i, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendTo);
-        laneSlots[lane] = &slot;
-        laneVersions[lane] = slot.version;
+        lanes->load (i, slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendOf (i, t));
+        lastSlot = &slot;
+        laneVersions[(size_t) i] = slot.version;
         slot.lane = i;
     }
 
@@ -209,8 +211,7 @@ int VoicePool::renderInLanes (int start, int length, float* const* tomScratch, f
     {
         auto& slot = *order.slots[(size_t) i];
         const auto t = (size_t) slot.tom;
-        renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], i < order.mains && send != nullptr ? send[t] : nullptr, start,
-                     length);
+        renderVoice (slot.voice, tomScratch[2 * t], tomScratch[2 * t + 1], sendOf (i, t), start, length);
         release (slot);
     }
     return order.count;
